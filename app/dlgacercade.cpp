@@ -6,6 +6,8 @@
 #include "ui/dialogs/ddx.h"
 #include "utilkit/version.h"
 
+#include <algorithm>
+
 namespace orv::app::acerca {
 
 DatosCreditos DatosCreditosPrograma() {
@@ -111,5 +113,30 @@ BOOL CDlgAcercaDe::OnInitDialog() {
   m_creditos.CreateAtControl(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE, IDC_ACERCA_CREDITOS, this, 0,
                              IDC_CURSOR_CREDITOS, 0);
   m_creditos.m_nTick = 40;
+  ColocarCerrar();
   return TRUE;
+}
+
+// The picture under the credits shows its bitmap whole (385 x 175), whatever size the dialog's font
+// gives the template's units: "Cerrar" goes below it, at its right edge, whole and free to click,
+// and the dialog grows to hold both with the picture's own margin.
+void CDlgAcercaDe::ColocarCerrar() {
+  CWnd* cerrar = GetDlgItem(IDOK);
+  if (!cerrar || !m_creditos.GetSafeHwnd()) return;
+  CRect creditos, boton, cliente;
+  m_creditos.GetWindowRect(&creditos);
+  ScreenToClient(&creditos);
+  cerrar->GetWindowRect(&boton);
+  ScreenToClient(&boton);
+  GetClientRect(&cliente);
+  const int margen = std::max(0, static_cast<int>(creditos.left));
+  boton.OffsetRect(creditos.right - boton.right, std::max(0, static_cast<int>(creditos.bottom + margen - boton.top)));
+  cerrar->MoveWindow(&boton);
+  const int ancho = std::max(cliente.Width(), static_cast<int>(creditos.right + margen));
+  const int alto = std::max(cliente.Height(), static_cast<int>(boton.bottom + margen));
+  if (ancho == cliente.Width() && alto == cliente.Height()) return;
+  CRect ventana;
+  GetWindowRect(&ventana);
+  SetWindowPos(nullptr, 0, 0, ventana.Width() + ancho - cliente.Width(), ventana.Height() + alto - cliente.Height(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -81,6 +81,9 @@ protected:
   void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+  // Places "Cerrar" below the credits and grows the dialog to hold them both.
+  void ColocarCerrar();
+
   std::unique_ptr<CVersionApp> m_pVersion;
 };
 

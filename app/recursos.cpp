@@ -238,15 +238,30 @@ std::vector<MenuItemTemplate> MenuAyuda() {
   };
 }
 
+// A menu bar of the program: "Archivo" with the given items, "Gráficos", the window's own menus,
+// "Información" with the given items, and the menus every window shares. The underlined letters
+// are none that an Alt accelerator takes (Alt+C, E, G, I, N, P, S and T run their commands before
+// any menu could open) and no two titles of one bar share a letter, the chart window's own menus
+// included ("&Hojas", "Inse&rtar", "&Dibujo", "A&justes", "P&lantillas"): each Alt+letter opens its
+// own menu.
+orv::MenuTemplate BarraDeMenus(std::vector<MenuItemTemplate> archivo, std::vector<MenuItemTemplate> informacion,
+                               const std::vector<MenuItemTemplate>& propios = {}) {
+  orv::MenuTemplate barra{{Item::Popup("&Archivo", std::move(archivo)), Item::Popup("Grá&ficos", MenuGraficos())}};
+  barra.items.insert(barra.items.end(), propios.begin(), propios.end());
+  for (Item titulo : {Item::Popup("Infor&mación", std::move(informacion)),
+                      Item::Popup("Pr&ogramación", MenuProgramacion()), Item::Popup("Visuali&zar", MenuVer()),
+                      Item::Popup("&Ventana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())})
+    barra.items.push_back(std::move(titulo));
+  return barra;
+}
+
 // The main menu of a document window that saves itself (news, portfolios): "Archivo" with the
 // window's close and save entries, and the given "Información".
 orv::MenuTemplate MenuDocumentoGuardable(std::vector<MenuItemTemplate> informacion) {
-  return {{Item::Popup("&Archivo", MenuArchivoCon({Item::Item(ID_FILE_CLOSE, "&Cerrar"),
-                                                   Item::Item(ID_FILE_SAVE, "&Guardar\tCtrl+S"),
-                                                   Item::Item(ID_FILE_SAVE_AS, "G&uardar como...")})),
-           Item::Popup("&Gráficos", MenuGraficos()), Item::Popup("&Información", std::move(informacion)),
-           Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
-           Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}};
+  return BarraDeMenus(
+      MenuArchivoCon({Item::Item(ID_FILE_CLOSE, "&Cerrar"), Item::Item(ID_FILE_SAVE, "&Guardar\tCtrl+S"),
+                      Item::Item(ID_FILE_SAVE_AS, "G&uardar como...")}),
+      std::move(informacion));
 }
 
 const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv::ResourceTable& t) {
@@ -298,10 +313,7 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
                                 "Orvantis.DocumentoNavegador\nDocumento navegador de Orvantis"},
   });
 
-  t.AddMenu(IDR_MAINFRAME, {{Item::Popup("&Archivo", MenuArchivo()), Item::Popup("&Gráficos", MenuGraficos()),
-                             Item::Popup("&Información", MenuInformacion()),
-                             Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
-                             Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}});
+  t.AddMenu(IDR_MAINFRAME, BarraDeMenus(MenuArchivo(), MenuInformacion()));
   t.AddAccelerators(IDR_MAINFRAME, {
                                        {FVIRTKEY | FALT, 'G', static_cast<WORD>(ID_NUEVO_GRAFICO)},
                                        {FVIRTKEY | FALT, 'T', static_cast<WORD>(ID_ABRIR_TABLA)},
@@ -321,13 +333,10 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
                                        {FVIRTKEY, VK_F1, static_cast<WORD>(ID_AYUDA)},
                                    });
   // The chart window's menu (template 101): the main menu with the chart's own entries.
-  orv::MenuTemplate grafico{{Item::Popup("&Archivo", MenuArchivoGrafico()), Item::Popup("&Gráficos", MenuGraficos()),
-                             Item::Popup("&Hojas", orv::ItemsMenuHojas()), Item::Popup("&Información", MenuInformacion()),
-                             Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
-                             Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}};
-  const std::vector<MenuItemTemplate> hoja = orv::MenusGraficoVista();  // after "&Hojas"
-  grafico.items.insert(grafico.items.begin() + 3, hoja.begin(), hoja.end());
-  t.AddMenu(IDR_PLANTILLA_GRAFICO, std::move(grafico));
+  std::vector<MenuItemTemplate> propios{Item::Popup("&Hojas", orv::ItemsMenuHojas())};
+  const std::vector<MenuItemTemplate> hoja = orv::MenusGraficoVista();
+  propios.insert(propios.end(), hoja.begin(), hoja.end());
+  t.AddMenu(IDR_PLANTILLA_GRAFICO, BarraDeMenus(MenuArchivoGrafico(), MenuInformacion(), propios));
   // The news window's menu (template 106): the main menu with the window's close and save entries
   // and, among the news commands, its filters.
   std::vector<MenuItemTemplate> informacion = MenuInformacion();

@@ -176,10 +176,11 @@ namespace orv {
 
 std::vector<MenuItemTemplate> MenusGraficoVista() {
   return {
-      Item::Popup("&Insertar", Unir(Insertar(ID_INSERTAR_GRAFICO), Sistemas())),
+      Item::Popup("Inse&rtar", Unir(Insertar(ID_INSERTAR_GRAFICO), Sistemas())),
       Item::Popup("&Dibujo", Herramientas()),
-      Item::Popup("Gr&áfico", Unir(Ajustes(), Objetos("&Configurar objeto..."), Exportar("Exportar gráfico a formato te&xto"),
-                                   std::vector<Item>{Item::Item(ID_CORREGIR_DATOS, "Co&rregir datos...")}, Alertas())),
+      Item::Popup("A&justes",
+                  Unir(Ajustes(), Objetos("&Configurar objeto..."), Exportar("Exportar gráfico a formato te&xto"),
+                       std::vector<Item>{Item::Item(ID_CORREGIR_DATOS, "Co&rregir datos...")}, Alertas())),
       Item::Popup("P&lantillas", {Item::Item(ID_GUARDAR_PLANTILLA, "Guardar Plantilla como..."),
                                   Item::Item(ID_APLICAR_PLANTILLA, "Aplicar plantilla..."),
                                   Item::Item(ID_PLANTILLA_VENTANA_NUEVA, "Aplicar Plantilla en ventana nueva..."),

@@ -130,6 +130,34 @@ TEST_F(AcercaDeVentana, ElDialogoMuestraLaVersionLaListaYLosCreditos) {
   });
 }
 
+TEST_F(AcercaDeVentana, CerrarSeVeEnteroBajoLosCreditosYLosCreditosCabenEnElDialogo) {
+  Abrir([](CDlgAcercaDe& dlg) {
+    CRect cliente, creditos, cerrar;
+    dlg.GetClientRect(&cliente);
+    dlg.ClientToScreen(&cliente);
+    dlg.m_creditos.GetWindowRect(&creditos);
+    CWnd* boton = dlg.GetDlgItem(IDOK);
+    ASSERT_NE(boton, nullptr);
+    boton->GetWindowRect(&cerrar);
+    CRect comun;
+    EXPECT_FALSE(comun.IntersectRect(&creditos, &cerrar)) << "the credits cover part of «Cerrar»";
+    EXPECT_GE(cerrar.top, creditos.bottom);
+    for (const CRect& r : {creditos, cerrar}) {
+      EXPECT_GE(r.left, cliente.left);
+      EXPECT_GE(r.top, cliente.top);
+      EXPECT_LE(r.right, cliente.right);
+      EXPECT_LE(r.bottom, cliente.bottom);
+    }
+    // Nothing else of the dialog lies under the credits either.
+    for (CWnd* hijo = dlg.GetWindow(GW_CHILD); hijo; hijo = hijo->GetWindow(GW_HWNDNEXT)) {
+      if (hijo == &dlg.m_creditos || hijo->GetDlgCtrlID() == IDC_ACERCA_CREDITOS) continue;
+      CRect r;
+      hijo->GetWindowRect(&r);
+      EXPECT_FALSE(comun.IntersectRect(&creditos, &r)) << "control " << hijo->GetDlgCtrlID();
+    }
+  });
+}
+
 TEST_F(AcercaDeVentana, ConSocioLaEdicionLoNombra) {
   Cerrar(app_);
   WriteFile(Dir("Datos/General/Config.ini"), "[Version]\r\nID=4\r\nNAME=Banco Uno\r\n");

@@ -245,7 +245,7 @@ TEST_F(ComandosMarcoBarras, TheBarsMenuStaysInTheViewMenuWhateverBarsAreToggled)
   for (int i = 0; i < ::GetMenuItemCount(barraMenu); ++i) {
     CString texto;
     CMenu::FromHandle(barraMenu)->GetMenuString(static_cast<UINT>(i), texto, MF_BYPOSITION);
-    if (texto == "&Ver") ver = ::GetSubMenu(barraMenu, i);
+    if (texto == "Visuali&zar") ver = ::GetSubMenu(barraMenu, i);
   }
   ASSERT_NE(ver, nullptr);
   CControlBar* dibujar = marco_->GetControlBar(barras::IDW_BARRA_DIBUJAR);

@@ -24,7 +24,7 @@ TEST_F(Marco, TheMenuHoldsTheCommandsAndThoseWithoutAHandlerYetShowDisabled) {
   ASSERT_NE(menu, nullptr);
   std::vector<std::string> titulos;
   for (const auto& item : menu->items) titulos.push_back(std::string(item.text.View()));
-  EXPECT_THAT(titulos, ElementsAre("&Archivo", "&Gráficos", "&Información", "&Programación", "&Ver", "Ve&ntana",
+  EXPECT_THAT(titulos, ElementsAre("&Archivo", "Grá&ficos", "Infor&mación", "Pr&ogramación", "Visuali&zar", "&Ventana",
                                    "Ay&uda"));
   EXPECT_TRUE(Habilitada(ID_OPCIONES_INICIO));
   EXPECT_TRUE(Habilitada(ID_FILE_OPEN));

@@ -109,8 +109,8 @@ TEST_F(Noticias, TheFilterCommandIsOnTheNewsWindowsMenuAndRunsTheDialogOfTheActi
         }
       };
   recorrer(menu->items, "");
-  for (const auto& [popup, id] : std::vector<std::pair<std::string, UINT>>{{"&Información", ID_FILTROS_NOTICIAS},
-                                                                           {"&Información", ID_ABRIR_NOTICIAS},
+  for (const auto& [popup, id] : std::vector<std::pair<std::string, UINT>>{{"Infor&mación", ID_FILTROS_NOTICIAS},
+                                                                           {"Infor&mación", ID_ABRIR_NOTICIAS},
                                                                            {"&Archivo", ID_FILE_SAVE},
                                                                            {"&Archivo", ID_FILE_SAVE_AS}})
     EXPECT_NE(std::find(vistos.begin(), vistos.end(), std::make_pair(popup, id)), vistos.end()) << popup << " " << id;

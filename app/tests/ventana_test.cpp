@@ -407,7 +407,7 @@ TEST_F(Ventana, LeavingFullScreenPutsTheFrameBackWhereItWasWhateverTheWindowMana
     for (int i = 0; i < ::GetMenuItemCount(barraMenu); ++i) {
       CString texto;
       CMenu::FromHandle(barraMenu)->GetMenuString(static_cast<UINT>(i), texto, MF_BYPOSITION);
-      if (texto == "&Ver") ver = ::GetSubMenu(barraMenu, i);
+      if (texto == "Visuali&zar") ver = ::GetSubMenu(barraMenu, i);
     }
     ASSERT_NE(ver, nullptr);
     CString primero;

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import prueba  # noqa: E402
 from escritorio import Fallo  # noqa: E402
 
-# "Gráfico" in the menu bar of a maximized chart (its items "Limpiar &pantalla" and "&Pegar" share
+# "Ajustes" in the menu bar of a maximized chart (its items "Limpiar &pantalla" and "&Pegar" share
 # the p: the first press chooses the first).
 GRAFICO = 280
 
@@ -178,7 +178,7 @@ class Dibujo(prueba.Prueba):
         if self.marcados(antes, self.foto("linea-con-alerta"), a, b) < 40:
             raise Fallo("no se ve la línea con la alerta")
         for respuesta in ("No", "Sí"):
-            self.menu(GRAFICO, "p", "Return")  # Gráfico > Limpiar pantalla
+            self.menu(GRAFICO, "p", "Return")  # Ajustes > Limpiar pantalla
             caja = self.caja(r"^Orvantis$", f"limpiar-pregunta-{respuesta}")
             self.responder(caja, 1 if respuesta == "No" else 0)
             time.sleep(1)

@@ -204,7 +204,7 @@ class Explorador(prueba.Prueba):
         rojo = self.caption_rojo("divide-otra-vez") - antes
         if rojo > self.rojo_fallo * 1.5:
             raise Fallo(f"el gráfico tiene dos copias de «Divide» ({rojo} píxeles rojos, una daba {self.rojo_fallo})")
-        self.menu(X_VER, "Down", "Down", "Return")  # Ver > Objetos gráficos
+        self.menu(X_VER, "Down", "Down", "Return")  # Visualizar > Objetos gráficos
         time.sleep(1)
         self.foto("objetos-graficos")
         self.menu(X_VER, "Down", "Down", "Return")

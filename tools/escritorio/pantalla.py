@@ -2,10 +2,10 @@
 """The drawing tools of "Barra dibujar", full screen and the save question of a changed chart, driven
 as a user drives them.
 
-"Ver > Barras de tareas > Barra dibujar" shows the drawing bar; on a daily chart of SAN its first
+"Visualizar > Barras de tareas > Barra dibujar" shows the drawing bar; on a daily chart of SAN its first
 button opens the pop-out of the line tools, "Línea" chosen there draws a line dragged over the
 chart. Maximised, the chart goes full screen (Ctrl+F12) and back (Escape): the main window is where
-it was, maximised, its status bar on the screen, and "Ver" still starts with "Barras de tareas".
+it was, maximised, its status bar on the screen, and "Visualizar" still starts with "Barras de tareas".
 Saved as a file of its own and switched to minutes, closing the chart asks whether to save it.
 
     tools/escritorio/pantalla.py --programa build/app/orvantis --livaro build/livaro/app/livaro
@@ -23,7 +23,7 @@ import ventanas  # noqa: E402
 from escritorio import Fallo  # noqa: E402
 from ventanas import LISTA_COMPRESION  # noqa: E402
 
-# Places in the main window (client coordinates): "Ver" in the menu bar while no chart is open and
+# Places in the main window (client coordinates): "Visualizar" in the menu bar while no chart is open and
 # while one is.
 VER_SIN_GRAFICO = 283
 VER_CON_GRAFICO = 534
@@ -39,7 +39,7 @@ TRAZO = (120, 300, 380, 450)
 # The pictures and pointer helpers of the windows' session (recorte, diferencia, puntero_fuera).
 class Pantalla(ventanas.Ventanas):
     def dibujo_desplegable(self):
-        """"Barra dibujar" shown from "Ver"; on a chart its first button opens the line tools and
+        """"Barra dibujar" shown from "Visualizar"; on a chart its first button opens the line tools and
         "Línea" draws where the mouse drags."""
         self.menu(VER_SIN_GRAFICO, "Down", "Right")
         time.sleep(0.5)
@@ -73,7 +73,7 @@ class Pantalla(ventanas.Ventanas):
                         f"píxeles cambian donde se arrastró)")
 
     def primera_de_ver(self, que):
-        """The first item of "Ver" (its pixels), the menu opened and closed again."""
+        """The first item of "Visualizar" (its pixels), the menu opened and closed again."""
         self.menu(VER_CON_GRAFICO)
         time.sleep(0.6)
         self.foto(que)
@@ -88,7 +88,7 @@ class Pantalla(ventanas.Ventanas):
 
     def pantalla_completa(self):
         """The chart maximised goes full screen with Ctrl+F12 and back with Escape: the main window
-        takes its place again (maximised, its status bar on the screen) and "Ver" still starts with
+        takes its place again (maximised, its status bar on the screen) and "Visualizar" still starts with
         "Barras de tareas"."""
         self.maximizar_activa()
         self.puntero_fuera()
@@ -116,7 +116,7 @@ class Pantalla(ventanas.Ventanas):
         if self.diferencia(estado, self.recorte(0, al - 20, 300, 20)) > 0.02:
             raise Fallo("al salir de la pantalla completa la barra de estado no está donde estaba")
         if self.diferencia(ver, self.primera_de_ver("ver-despues")) > 0.02:
-            raise Fallo("al salir de la pantalla completa «Ver» ya no empieza por «Barras de tareas»")
+            raise Fallo("al salir de la pantalla completa «Visualizar» ya no empieza por «Barras de tareas»")
 
     def minutos_pregunta(self):
         """The chart saved as a file of its own and switched to minutes: closing it asks whether to

@@ -230,7 +230,7 @@ class Prueba:
             raise Fallo(f"el indicador de usuario no se ve en el gráfico ({antes} píxeles rojos antes, {despues} después)")
 
     def inspector(self):
-        """"Gráfico > Inspector": the floating inspector shows over the chart at the first move,
+        """"Ajustes > Inspector": the floating inspector shows over the chart at the first move,
         above the main window, and stays there after a click on the chart."""
         self.menu(280, "Down", "Down", "Return")
         x, y, an, al = self.d.geometria(self.principal)
@@ -541,7 +541,7 @@ class Prueba:
         for n in range(1, 10):
             for _ in range(2):
                 grafico = re.search(r"\.cgd\]?$|Graficador", self.d.titulo(self.principal))
-                self.menu(580 if grafico else 329, str(n))  # where "Ventana" lies on each menu bar
+                self.menu(610 if grafico else 358, str(n))  # where "Ventana" lies on each menu bar
                 time.sleep(1.5)
                 titulo = self.d.titulo(self.principal).split(" - ", 1)[-1]
                 if not titulos or titulo != titulos[-1]:
@@ -840,30 +840,44 @@ class Prueba:
             raise Fallo(f"queda una ventana del archivo vacío (título «{self.d.titulo(self.principal)}»)")
         self.foto("sin-ventana-vacia")
 
-    def editor_de_simbolos(self):
+    def lanzar_editor_de_simbolos(self):
+        """The data server's symbol editor, started beside the workstation: its process and window."""
         editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
                                env=self.entorno, salida=os.path.join(self.carpeta, "editor.log"))
         ventana = self.d.esperar_ventana(r"ditor", 30)
         time.sleep(3)  # the workstation ticks meanwhile: it must not cover the editor
-        self.foto("editor")
+        return editor, ventana
+
+    def abrir_hoja_del_simbolo(self, ventana):
+        """A double click on a symbol's row of the editor opens its sheet, which belongs to the editor."""
         orden = self.d.apiladas()
-        if orden.index(ventana) < orden.index(self.principal):
-            raise Fallo("la ventana principal tapa el editor de símbolos")
-        # A double click on a symbol's row opens its sheet, which belongs to the editor.
         self.d.doble_clic_en(ventana, 184, 92)
         hoja = self.d.esperar(lambda: [w for w in self.d.apiladas() if w not in orden and self.d.visible(w)],
                               10, "el editor no abre la hoja del símbolo")[0]
         time.sleep(0.5)
-        self.foto("hoja-del-simbolo")
-        self.d.comprobar_encima(hoja, ventana)
-        self.clic_al_lado(hoja, ventana)
-        self.d.comprobar_encima(hoja, ventana)
+        return hoja
+
+    def cerrar_editor_de_simbolos(self, editor, ventana, hoja):
+        """Escape closes the sheet, Alt+F4 the editor, whose process ends."""
         self.d.activar(hoja)
         self.d.teclas("Escape")
         self.d.esperar_cierre(hoja)
         self.d.activar(ventana)
         self.d.teclas("alt+F4")
         self.d.esperar(lambda: editor.poll() is not None, 15, "el editor de símbolos no termina")
+
+    def editor_de_simbolos(self):
+        editor, ventana = self.lanzar_editor_de_simbolos()
+        self.foto("editor")
+        orden = self.d.apiladas()
+        if orden.index(ventana) < orden.index(self.principal):
+            raise Fallo("la ventana principal tapa el editor de símbolos")
+        hoja = self.abrir_hoja_del_simbolo(ventana)
+        self.foto("hoja-del-simbolo")
+        self.d.comprobar_encima(hoja, ventana)
+        self.clic_al_lado(hoja, ventana)
+        self.d.comprobar_encima(hoja, ventana)
+        self.cerrar_editor_de_simbolos(editor, ventana, hoja)
 
     def salir(self):
         self.menu(30, "l")  # Archivo > Salir

@@ -2,11 +2,13 @@
 """The keyboard, the focus and the windows as on the desktop the program was made for.
 
 A session of the desktop test (prueba.py) with cases of its own: the menu bar walked from the
-keyboard (Alt+letter, Alt alone, F10, the arrows between menus, the accelerators first); "n"
-choosing "No" in a message box; Tab marking the focused control of a dialog; the wheel and the
-arrows reaching the chart after a menu command; a text label of two lines typed and recoloured
-through the font dialog; and the code editor as a window of its own (no owner, its own menus from
-the keyboard, under the workstation once that is clicked, minimised alone).
+keyboard (Alt+letter, Alt alone, F10, the arrows between menus, the accelerators first); every
+underlined letter of the menu bar opening its own menu, with no document and with a chart; the
+keyboard back in a quote table after its box; "n" choosing "No" in a message box; Tab marking the
+focused control of a dialog; the wheel and the arrows reaching the chart after a menu command, also
+once "Posiciones" or a dialog was closed; a text label of two lines typed and recoloured through
+the font dialog; and the code editor as a window of its own (no owner, its own menus from the
+keyboard, under the workstation once that is clicked, minimised alone).
 
     tools/escritorio/teclado.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
@@ -26,8 +28,8 @@ def distintos(a, b):
 
 
 class Teclado(prueba.Prueba):
-    CASOS = ["menus_con_el_teclado", "no_en_la_caja", "foco_en_el_dialogo", "rueda_tras_un_menu",
-             "etiqueta_en_color", "editor_aparte"]
+    CASOS = ["menus_con_el_teclado", "letras_sin_documento", "foco_tras_la_caja_de_la_tabla", "no_en_la_caja",
+             "foco_en_el_dialogo", "letras_con_grafico", "rueda_tras_un_menu", "etiqueta_en_color", "editor_aparte"]
 
     def zona(self, w):
         x, y, an, al = self.d.geometria(w)
@@ -37,7 +39,7 @@ class Teclado(prueba.Prueba):
         """Alt+A opens "Archivo"; Left goes round to "Ayuda", whose "&Tip del dia" its letter
         chooses. Alt alone selects the bar, "u" opens "Ay&uda" there. F10, Right and Down open
         "Gráficos" with its first item selected; Enter runs it. Alt+G is an accelerator: it opens
-        "Insertar serie de precios", not the menu of the "G" of "&Gráficos"."""
+        "Insertar serie de precios" ("Grá&ficos" underlines the F)."""
         self.d.activar(self.principal)
         self.d.teclas("alt+a")
         time.sleep(0.5)
@@ -79,6 +81,93 @@ class Teclado(prueba.Prueba):
         self.d.activar(serie)
         self.d.teclas("Escape")
         self.d.esperar_cierre(serie)
+
+    def izquierda_del_menu(self, base, fila):
+        """The left edge of the pop-up that covers the row of the tool bar under the menu bar (the
+        first column that differs from `base`), or None when none opened."""
+        x, y, an, _ = self.d.geometria(self.principal)
+        ahora = self.d.pixeles(x, y + fila, an, 6)
+        for c in range(an):
+            if any(base[3 * (f * an + c):3 * (f * an + c) + 3] != ahora[3 * (f * an + c):3 * (f * an + c) + 3]
+                   for f in range(6)):
+                return c
+        return None
+
+    def letras_abren_sus_menus(self, letras, que):
+        """Alt and each underlined letter of the bar, in the bar's order, opens a menu of its own:
+        one pop-up each, each to the right of the one before."""
+        fila = 32  # the tool bar under the menu bar, where every pop-up opens
+        self.d.activar(self.principal)
+        time.sleep(0.5)
+        x, y, an, _ = self.d.geometria(self.principal)
+        base = self.d.pixeles(x, y + fila, an, 6)
+        anterior = -1
+        for letra in letras:
+            self.d.activar(self.principal)
+            self.d.teclas(f"alt+{letra}")
+            time.sleep(0.8)
+            izquierda = self.izquierda_del_menu(base, fila)
+            self.foto(f"{que}-alt-{letra}")
+            self.d.teclas("Escape", "Escape")
+            time.sleep(0.5)
+            if izquierda is None:
+                raise Fallo(f"{que}: Alt+{letra.upper()} no abre ningún menú")
+            if izquierda <= anterior:
+                raise Fallo(f"{que}: Alt+{letra.upper()} no abre el menú de su letra (se abre en x={izquierda})")
+            anterior = izquierda
+            otras = [t for w, t in self.d.ventanas() if w != self.principal]
+            if otras:
+                raise Fallo(f"{que}: Alt+{letra.upper()} abre una ventana: {otras}")
+
+    def letras_sin_documento(self):
+        """With no document window every letter underlined in the menu bar ("&Archivo",
+        "Grá&ficos", "Infor&mación", "Pr&ogramación", "Visuali&zar", "&Ventana", "Ay&uda") opens
+        its own menu: no accelerator takes it."""
+        self.letras_abren_sus_menus("afmozvu", "sin-documento")
+
+    def letras_con_grafico(self):
+        """With a chart the chart's own menus join the bar ("&Hojas", "Inse&rtar", "&Dibujo",
+        "A&justes", "P&lantillas"): every letter still opens its own menu."""
+        self.letras_abren_sus_menus("afhrdjlmozvu", "con-grafico")
+
+    def primera_celda_de_codigo(self):
+        """The middle of the new table's first code cell: the first pale yellow of the code column
+        below the tool bars."""
+        x, y, an, al = self.d.geometria(self.principal)
+        datos = self.d.pixeles(x, y, an, al)
+        for fila in range(60, al):
+            for col in range(an):
+                if tuple(datos[(fila * an + col) * 3:(fila * an + col) * 3 + 3]) == (255, 255, 220):
+                    return x + col + 20, y + fila + 6
+        raise Fallo("no se encuentra la columna de códigos de la tabla")
+
+    def foco_tras_la_caja_de_la_tabla(self):
+        """Digits alone typed into a new quote table's code cell: "Error en la búsqueda". Once the
+        box is answered the keyboard is back in the table: "SAN" typed then fills the row, and the
+        main tool bar's lists are as they were."""
+        self.crear_tabla()
+        x, y, _, _ = self.d.geometria(self.principal)
+        celda = self.primera_celda_de_codigo()
+        barra = (x, y + 26, 900, 22)  # the main tool bar's lists
+        lista = self.d.pixeles(*barra)
+        self.teclear_en_celda(*celda, "123")
+        caja = self.d.esperar_ventana(r"^Orvantis$")  # answered from the keyboard alone: no click
+        time.sleep(0.5)
+        self.foto("error-en-la-busqueda")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        time.sleep(1)
+        self.d.escribir("SAN")
+        self.d.teclas("Return")
+        time.sleep(3)
+        self.foto("tabla-tras-la-caja")
+        nombre = self.d.pixeles(celda[0] + 40, celda[1] - 6, 110, 12)  # the symbol's name, in blue
+        azules = sum(1 for i in range(0, len(nombre), 3)
+                     if nombre[i + 2] > 150 and nombre[i] < 100 and nombre[i + 1] < 100)
+        if azules < 20:
+            raise Fallo("tras la caja de la tabla lo tecleado no llega a la tabla")
+        if distintos(lista, self.d.pixeles(*barra)) > 30:
+            raise Fallo("tras la caja de la tabla lo tecleado llega a la barra de herramientas")
 
     def no_en_la_caja(self):
         """"Archivo > Servidor de datos" asks "¿ Desea realmente dejar de recibir información ?";
@@ -122,19 +211,50 @@ class Teclado(prueba.Prueba):
         self.maximizar_activa()
 
     def abrir_grafico(self):
-        """F10 and the arrows open the chart's "Gr&áfico", the sixth menu of the bar."""
+        """F10 and the arrows open the chart's "A&justes", the sixth menu of the bar."""
         self.d.activar(self.principal)
         self.d.teclas("F10", *["Right"] * 5, "Down")
         time.sleep(0.5)
 
     def rueda_tras_un_menu(self):
-        """"Gráfico > Quitar barras al gráfico" from the keyboard; then the wheel and the arrows
-        move the chart with no click on it."""
+        """"Ajustes > Quitar barras al gráfico" from the keyboard; then the wheel and the arrows
+        move the chart with no click on it. So they do after "Posiciones" is closed with Escape
+        and "Añadir más barras al gráfico" chosen, and after the dialog of "Insertar Indicador" is
+        closed and the bars taken away again: the keyboard goes back to the chart."""
+        for que, antes_del_menu, abajo in (("", None, 3), ("tras Posiciones", self.posiciones_con_escape, 2),
+                                           ("tras un diálogo", self.insertar_indicador_con_escape, 3)):
+            if antes_del_menu:
+                antes_del_menu()
+            self.rueda_y_flechas(que, abajo)
+
+    def posiciones_con_escape(self):
+        self.d.activar(self.principal)
+        self.d.teclas("alt+p")
+        caja = self.d.esperar_ventana(r"^Posiciones de oferta y demanda$")
+        time.sleep(1)
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+        time.sleep(1)
+
+    def insertar_indicador_con_escape(self):
+        self.d.activar(self.principal)
+        self.d.teclas("alt+i")
+        caja = self.d.esperar_ventana(r"^Insertar indicador$", 90)
+        time.sleep(1)
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+        time.sleep(1)
+
+    def rueda_y_flechas(self, que, abajo):
+        """The item `abajo` places below the first of "Ajustes", then the wheel and the arrows."""
+        tras = f" {que}" if que else ""
         self.d.activar(self.principal)
         self.abrir_grafico()
-        self.d.teclas("Down", "Down", "Down")  # its fourth item
+        self.d.teclas(*["Down"] * abajo)
         time.sleep(0.5)
-        self.foto("quitar-barras")
+        self.foto("menu-ajustes")
         self.d.teclas("Return")
         time.sleep(1)
         x, y, an, al = self.d.geometria(self.principal)
@@ -149,13 +269,13 @@ class Teclado(prueba.Prueba):
         despues = self.d.pixeles(*zona)
         self.foto("rueda")
         if distintos(antes, despues) < 3000:
-            raise Fallo("tras una orden del menú la rueda no mueve el gráfico")
+            raise Fallo(f"tras una orden del menú{tras} la rueda no mueve el gráfico")
         self.d.teclas("Left", "Left", "Left", "Left", "Left")
         time.sleep(1)
         flechas = self.d.pixeles(*zona)
         self.foto("flechas")
         if distintos(despues, flechas) < 3000:
-            raise Fallo("tras una orden del menú las flechas no mueven el gráfico")
+            raise Fallo(f"tras una orden del menú{tras} las flechas no mueven el gráfico")
 
     def etiqueta_en_color(self):
         """A text label of two lines ("Dibujo > Herramientas > Texto"): both show while typed.
@@ -215,7 +335,7 @@ class Teclado(prueba.Prueba):
         own (no WM_TRANSIENT_FOR, on the task bar), whose "File" opens with Alt+F. A click on the
         workstation brings it above the editor; the editor minimised goes alone."""
         self.d.activar(self.principal)
-        self.d.teclas("alt", "p", "Down", "Return")  # Alt+P is an accelerator; in menu mode "p" opens the menu
+        self.d.teclas("alt+o", "Down", "Return")  # "Pr&ogramación": Alt+P is an accelerator
         caja = self.caja(r"^Nuevo indicador$", "nuevo-indicador")
         self.d.activar(caja)
         self.d.escribir("AbMedia")

@@ -2,12 +2,15 @@
 """The main window's menus, bars and windows and a chart's tool-bar list, caption and bars, driven as a
 user drives them.
 
-"Ver > Barras de tareas" is still there after a bar was toggled twice from it; a daily chart saved,
+"Visualizar > Barras de tareas" is still there after a bar was toggled twice from it; a daily chart saved,
 turned to minutes (so that minutes are the compression charts start from) and opened again shows
 "Días" in the tool bar's compression list before anything is clicked; its caption shows the value at
 the pointer ("P", in red) only while the pointer is over the chart and follows the last bar once it
 has left; switched to weeks, its bars fill the pane; maximized, the bell shows the alerts centre and
-a second press hides it for good; its second sheet, shown for the first time, shows "Semanas".
+a second press hides it for good; its second sheet, shown for the first time, shows "Semanas"; its
+restore and close buttons stand on the menu bar while it is maximized and only then; its print
+preview opens inside the screen; "Acerca de" shows "Cerrar" whole, and a click on it closes the box.
+Last, the symbol editor's sheet of a symbol keeps its size when the desktop is asked to resize it.
 
     tools/escritorio/ventanas.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 
@@ -15,6 +18,7 @@ Screenshots of every step and the programs' logs stay in the folder it prints (-
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -23,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import prueba  # noqa: E402
 from escritorio import Fallo  # noqa: E402
 
-# Places in the main window (client coordinates): "Ver" in the menu bar while no chart is open, the
+# Places in the main window (client coordinates): "Visualizar" in the menu bar while no chart is open, the
 # text of the compression list and the bell of the main tool bar.
 VER = 283
 LISTA_COMPRESION = (68, 32, 54, 14)
@@ -101,9 +105,9 @@ class Ventanas(prueba.Prueba):
     # ---- the cases
 
     def barras_de_tareas(self):
-        """"Ver > Barras de tareas" toggles "Barra dibujar" on and off again; "Ver" still starts with
-        "Barras de tareas", whose menu still ends in "Personalizar..."."""
-        fila = (VER - 10, 24, 200, 20)  # the first item of "Ver"
+        """"Visualizar > Barras de tareas" toggles "Barra dibujar" on and off again; "Visualizar" still
+        starts with "Barras de tareas", whose menu still ends in "Personalizar..."."""
+        fila = (VER - 10, 24, 200, 20)  # the first item of "Visualizar"
         self.menu(VER)
         time.sleep(0.6)
         self.foto("ver")
@@ -119,7 +123,7 @@ class Ventanas(prueba.Prueba):
         time.sleep(0.6)
         self.foto("ver-tras-dos-cambios")
         if self.diferencia(antes, self.recorte(*fila)) > 0.02:
-            raise Fallo("«Ver» ya no empieza por «Barras de tareas» tras mostrar y ocultar una barra dos veces")
+            raise Fallo("«Visualizar» ya no empieza por «Barras de tareas» tras mostrar y ocultar una barra dos veces")
         self.d.teclas("Down", "Right")
         time.sleep(0.5)
         self.foto("barras-de-tareas-otra-vez")
@@ -248,8 +252,108 @@ class Ventanas(prueba.Prueba):
         if self.diferencia(self.semanas, self.recorte(*LISTA_COMPRESION)) > 0.02:
             raise Fallo("la segunda hoja del gráfico semanal no muestra «Semanas» en la lista de compresión")
 
+    def botones_en_la_barra(self):
+        """Dark pixels of the maximized child's restore and close buttons at the right end of the
+        menu bar."""
+        _, _, an, _ = self.d.geometria(self.principal)
+        return self.oscuros(self.recorte(an - 44, 4, 40, 16))
+
+    def botones_del_hijo(self):
+        """The maximized chart's restore and close buttons stand at the right end of the menu bar;
+        its restore button restores it and the buttons go at once; maximized again they come back
+        at once."""
+        self.puntero_fuera()
+        time.sleep(1)
+        self.foto("botones-maximizado")
+        if self.botones_en_la_barra() < 20:
+            raise Fallo("el gráfico maximizado no muestra sus botones en la barra de menús")
+        x, y, an, _ = self.d.geometria(self.principal)
+        self.d.clic(x + an - 34, y + 12)  # "Restaurar", left of the close button
+        time.sleep(1)
+        self.puntero_fuera()
+        time.sleep(1)
+        self.foto("botones-restaurado")
+        if self.botones_en_la_barra() > 5:
+            raise Fallo("restaurado el gráfico, sus botones siguen en la barra de menús")
+        self.maximizar_activa()
+        self.puntero_fuera()
+        time.sleep(1)
+        self.foto("botones-maximizado-otra-vez")
+        if self.botones_en_la_barra() < 20:
+            raise Fallo("maximizado otra vez, el gráfico no muestra sus botones en la barra de menús")
+
+    def marco(self, w):
+        """The window with the window manager's frame: x, y, width, height on the screen."""
+        x, y, an, al = self.d.geometria(w)
+        salida = self.d._x("xprop", "-id", hex(w), "_NET_FRAME_EXTENTS")
+        bordes = [int(n) for n in salida.split("=")[-1].replace(",", " ").split()] if "=" in salida else [0, 0, 0, 0]
+        izquierdo, derecho, arriba, abajo = (bordes + [0, 0, 0, 0])[:4]
+        return x - izquierdo, y - arriba, an + izquierdo + derecho, al + arriba + abajo
+
+    def vista_preliminar(self):
+        """"Archivo > Vista preliminar" of the maximized chart opens inside the screen, its frame and
+        its page's bottom in sight."""
+        self.menu(30, "t")
+        vista = self.d.esperar_ventana(r"^Vista preliminar", 30)
+        time.sleep(2)
+        self.foto("vista-preliminar")
+        x, y, an, al = self.marco(vista)
+        raiz = self.d._x("xwininfo", "-root")
+        ancho = int(re.search(r"Width:\s+(\d+)", raiz).group(1))
+        alto = int(re.search(r"Height:\s+(\d+)", raiz).group(1))
+        if x < 0 or y < 0 or x + an > ancho or y + al > alto:
+            raise Fallo(f"la vista preliminar se sale de la pantalla de {ancho}x{alto}: {x},{y} {an}x{al}")
+        self.d.activar(vista)
+        self.d.teclas("alt+F4")
+        self.d.esperar_cierre(vista)
+
+    def acerca_de(self):
+        """"Ayuda > Acerca de Orvantis..." shows "Cerrar" whole below the moving credits: a click on
+        it closes the box."""
+        self.d.activar(self.principal)
+        self.d.teclas("alt+u", "a")
+        caja = self.d.esperar_ventana(r"^Acerca de \.\.\.$")
+        time.sleep(2)
+        self.foto("acerca-de")
+        x, y, an, al = self.d.geometria(caja)
+        # "Cerrar" lies at the box's bottom right corner: its text shows there, and nothing of the
+        # credits' sky does.
+        zona = (x + an - 120, y + al - 34, 112, 30)
+        pixeles = self.d.pixeles(*zona)
+        cielo = oscuro = 0
+        cx = cy = n = 0
+        for i in range(0, len(pixeles), 3):
+            r, g, b = pixeles[i], pixeles[i + 1], pixeles[i + 2]
+            cielo += b > 225 and b - r > 8
+            if max(r, g, b) < 80:
+                oscuro += 1
+                cx += (i // 3) % zona[2]
+                cy += (i // 3) // zona[2]
+                n += 1
+        if cielo > 10 or oscuro < 15:
+            raise Fallo(f"los créditos de «Acerca de» tapan «Cerrar» ({cielo} puntos de su cielo, {oscuro} de texto)")
+        self.d.clic(zona[0] + cx // n, zona[1] + cy // n)
+        try:
+            self.d.esperar_cierre(caja, 5)
+        except Fallo:
+            self.foto("acerca-de-sigue")
+            raise Fallo("un clic en «Cerrar» no cierra «Acerca de»: los créditos lo tapan") from None
+
+    def hoja_de_tamano_fijo(self):
+        """The symbol editor's sheet of a symbol has no sizing frame: asked to grow, it keeps its size
+        (its pages and their grids would not follow)."""
+        editor, ventana = self.lanzar_editor_de_simbolos()
+        hoja = self.abrir_hoja_del_simbolo(ventana)
+        _, _, an, al = self.d.geometria(hoja)
+        self.d._x("xdotool", "windowsize", str(hoja), str(an + 150), str(al + 100))
+        time.sleep(1)
+        self.foto("hoja-agrandada")
+        if self.d.geometria(hoja)[2:] != (an, al):
+            raise Fallo(f"la hoja del símbolo cambia de tamaño: {an}x{al} pasa a {self.d.geometria(hoja)[2:]}")
+        self.cerrar_editor_de_simbolos(editor, ventana, hoja)
+
     CASOS = ["barras_de_tareas", "compresion_al_reabrir", "leyenda_sin_puntero", "semanas_llenan", "campana",
-             "segunda_hoja"]
+             "segunda_hoja", "botones_del_hijo", "vista_preliminar", "acerca_de", "hoja_de_tamano_fijo"]
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ from escritorio import Fallo  # noqa: E402
 LISTA_COMPRESION = (120, 42)
 ITEM_MINUTOS = (100, 21)
 # "Ventana" in a chart's menu bar.
-X_VENTANA = 580
+X_VENTANA = 610
 
 
 class Vivo(prueba.Prueba):

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ctrlimpl.h"
 #include "ui/gdi/gdi.h"
+#include "ui/core/ownership.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
 #include "ui/core/surface.h"
@@ -10,6 +11,7 @@
 #include "ui/gdi/wnddc.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -160,6 +162,7 @@ public:
     if (!hwnd || !IsWindow(hwnd) || IsReplaying(hwnd)) return false;
     switch (event->type()) {
       case QEvent::FocusIn:
+        if (FocusStaysOnActivation(hwnd, static_cast<QFocusEvent*>(event)->reason())) return false;
         if (::GetFocus() != hwnd && IsWindowEnabled(hwnd)) ::SetFocus(hwnd);
         return false;
       case QEvent::ContextMenu: return true;  // WM_CONTEXTMENU follows the right button's release

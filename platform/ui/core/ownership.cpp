@@ -5,6 +5,7 @@
 #include "ui/core/winapp.h"
 #include "ui/core/wnddata.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,10 +55,30 @@ BoxOwnerScope::~BoxOwnerScope() { t_requestedOwner = previous_; }
 void RestoreFocus(HWND hadFocus) {
   if (!hadFocus || !::IsWindow(hadFocus) || !::IsWindowVisible(hadFocus) || !::IsWindowEnabled(hadFocus)) return;
   const HWND now = ::GetFocus();
-  if (now == hadFocus) return;
+  if (now == hadFocus) {
+    // The box took the toolkit's keyboard without the window knowing: the widget gets it back, or
+    // the toolkit would hand it to the first control of the window that takes Tab.
+    if (WindowData* d = FindWindowData(hadFocus)) SyncQtWindow(*d);
+    return;
+  }
   const HWND top = ::GetAncestor(hadFocus, GA_ROOT);
   if (now && now != top && ::GetAncestor(now, GA_ROOT) == top) return;
   ::SetFocus(hadFocus);
+}
+
+bool FocusStaysOnActivation(HWND taker, int reason) {
+  if (reason != Qt::ActiveWindowFocusReason) return false;
+  const HWND had = ::GetFocus();
+  if (!had || had == taker || !::IsWindow(had) || !::IsWindowVisible(had) || !::IsWindowEnabled(had)) return false;
+  if (!taker || ::GetAncestor(had, GA_ROOT) != ::GetAncestor(taker, GA_ROOT)) return false;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [had] {
+        if (::GetFocus() != had) return;
+        if (WindowData* d = FindWindowData(had)) SyncQtWindow(*d);
+      },
+      Qt::QueuedConnection);
+  return true;
 }
 
 HWND LastOwnedPopup(HWND owner) {

@@ -42,6 +42,13 @@ private:
 // handlers may have moved it there on purpose).
 void RestoreFocus(HWND hadFocus);
 
+// A widget of `taker` (a window or a control) is given the toolkit's keyboard as its top-level
+// window is activated (focus reason `reason`). True when the keyboard belongs elsewhere: the
+// window layer's focus is another live window of the same top-level window, which the desktop's
+// activation gives it back to. Its widget then gets the keyboard (once the toolkit has done with
+// the activation) and the caller leaves the focus where it is.
+bool FocusStaysOnActivation(HWND taker, int reason);
+
 // The last enabled, visible top-level window that `owner` owns, directly or through windows it
 // owns (the box that holds a disabled window); null when there is none.
 HWND LastOwnedPopup(HWND owner);

@@ -253,8 +253,8 @@ void QtWindow::keyPressEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
 
 void QtWindow::keyReleaseEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
 
-void QtWindow::focusInEvent(QFocusEvent*) {
-  if (syncing) return;
+void QtWindow::focusInEvent(QFocusEvent* e) {
+  if (syncing || FocusStaysOnActivation(hwnd_, e->reason())) return;
   HWND f = ::GetFocus();
   if (f == hwnd_) return;
   if (!::IsChild(hwnd_, f)) ::SetFocus(hwnd_);
@@ -264,10 +264,13 @@ void QtWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() != QEvent::ActivationChange || !isWindow() || !isActiveWindow()) return;
   // The keyboard goes where the window had it, or to the window itself, as the desktop's activation
-  // gives it: Qt would hand it to the first control that takes Tab (a tool bar's list) when it has
-  // none of its own here.
+  // gives it (a frame hands it on to its active view): Qt would hand it to the control it last
+  // knew here, or to the first one that takes Tab (a tool bar's list).
   if (const HWND focus = ::GetFocus(); focus && ::GetAncestor(focus, GA_ROOT) == hwnd_) {
     if (WindowData* d = FindWindowData(focus)) SyncQtWindow(*d);
+  } else if (::IsWindowEnabled(hwnd_)) {
+    ::SetFocus(hwnd_);
+    if (!::GetFocus() && !focusWidget()) setFocus(Qt::ActiveWindowFocusReason);
   } else if (!focusWidget()) {
     setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -427,6 +430,18 @@ void SyncQtWindow(WindowData& d) {
   if (!w || !IsGuiThread()) return;
   w->syncing = true;
   const QRect g = WidgetGeometry(d);
+  if (!d.parent) {
+    // A window without a sizing frame keeps the size the program gives it: the desktop offers the
+    // user no border to drag either.
+    const bool fija = !(d.style & WS_THICKFRAME);
+    const QSize menor = fija ? g.size() : QSize(0, 0);
+    const QSize mayor = fija ? g.size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (w->minimumSize() != menor || w->maximumSize() != mayor) {
+      w->setMinimumSize(QSize(0, 0));
+      w->setMaximumSize(mayor);
+      w->setMinimumSize(menor);
+    }
+  }
   if (w->geometry() != g) w->setGeometry(g);
   if (!d.parent) {
     const QString title = QString::fromUtf8(d.text.GetString());

@@ -2,6 +2,7 @@
 
 #include "ui/core/ownership.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,9 +104,13 @@ int QtModalDriver::MessageBox(const MessageBoxRequest& request) {
   if (!QCoreApplication::instance()) return DefaultButton(request.type);
   const HWND owner = BoxOwner(RequestedBoxOwner());
   auto run = [&] {
+    // The keyboard goes back where it was when the box closes, as a dialog gives it back.
+    const HWND hadFocus = ::GetFocus();
     BuiltMessageBox b = BuildMessageBox(request);
     MakeTransientFor(*b.box, owner);
-    return ExecMessageBox(b);
+    const int answer = ExecMessageBox(b);
+    RestoreFocus(hadFocus);
+    return answer;
   };
   if (IsGuiThread()) return run();
   int answer = DefaultButton(request.type);

@@ -536,6 +536,14 @@ void CMDIFrameWnd::RefreshCaption() {
 }
 
 BOOL CMDIFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  // The keyboard given to the frame goes on to the active child, and from there to its view.
+  if (message == WM_SETFOCUS && !FindMessageEntry(message)) {
+    if (CMDIChildWnd* child = MDIGetActive(); child && orv::IsShown(child) && !child->IsIconic()) {
+      child->SetFocus();
+      *pResult = 0;
+      return TRUE;
+    }
+  }
   if (message == WM_SETTEXT && !m_bSettingCaption && !FindMessageEntry(message)) {
     m_strFrameText = lParam ? reinterpret_cast<const char*>(lParam) : "";
     m_bSettingCaption = true;

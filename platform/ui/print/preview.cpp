@@ -4,6 +4,7 @@
 #include "ui/docview/frameids.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/winapp.h"
+#include "ui/core/workarea.h"
 #include "ui/gdi/wnddc.h"
 
 #include <algorithm>
@@ -93,6 +94,21 @@ END_MESSAGE_MAP()
 
 PrintPreviewFrame::PrintPreviewFrame() = default;
 
+CRect PrintPreviewFrame::PreviewRect(CWnd* pMain) {
+  if (!pMain) return rectDefault;
+  // Over the main window, inside the part of the screen windows may cover: a maximized main
+  // window reaches past it with its frame out of sight, while the preview, not maximized, shows its
+  // frame and its page's bottom there.
+  CRect main;
+  pMain->GetWindowRect(&main);
+  const CRect area = WorkArea();
+  CRect rect;
+  if (pMain->IsIconic() || !rect.IntersectRect(&main, &area) || rect.Width() < area.Width() / 4 ||
+      rect.Height() < area.Height() / 4)
+    return area;
+  return rect;
+}
+
 PrintPreviewFrame* PrintPreviewFrame::FindFor(const CView* pView) {
   for (PrintPreviewFrame* p : OpenPreviews()) {
     if (p->m_pView == pView && *p->m_viewAlive) return p;
@@ -119,9 +135,8 @@ PrintPreviewFrame* PrintPreviewFrame::Open(CView* pView, std::unique_ptr<CPrintI
   frame->m_dc.StartDoc("Vista preliminar");
   frame->m_nCurrent =
       std::max(frame->m_info->GetMinPage(), std::min(frame->m_info->GetFromPage(), frame->m_info->GetMaxPage()));
-  CRect rect = rectDefault;
   CWnd* main = AfxGetMainWnd();
-  if (main && main->GetSafeHwnd()) main->GetWindowRect(&rect);
+  const CRect rect = PreviewRect(main && main->GetSafeHwnd() ? main : nullptr);
   auto alive = frame->m_alive;
   if (!frame->Create(nullptr, "Vista preliminar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, main, 0)) {
     if (*alive) delete frame;

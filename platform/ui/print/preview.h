@@ -43,6 +43,9 @@ public:
   static PrintPreviewFrame* Open(CView* pView, std::unique_ptr<CPrintInfo> pInfo);
   // The preview open for the view (null when none).
   static PrintPreviewFrame* FindFor(const CView* pView);
+  // Where a preview opens: over the main window, within the screen's work area (the whole work
+  // area when the main window shows little or nothing of itself there).
+  static CRect PreviewRect(CWnd* pMain);
 
   // Pages are numbered as the view numbers them (from the first page of the information).
   UINT GetFirstPage() const { return m_info->GetMinPage(); }

@@ -135,11 +135,10 @@ void CustomizeBarsPage::FillList() {
   CControlBar* keep = Selected();
   m_bars.clear();
   list->ResetContent();
+  // The kit's tool bars and its menu bar: not the status bar nor the frame's other panes.
   for (CControlBar* bar : m_sheet->GetParentFrame()->m_listControlBars) {
     const auto* tb = DYNAMIC_DOWNCAST(CBCGToolBar, bar);
-    if (!bar->GetSafeHwnd() || (tb && !tb->AllowShowOnList()) ||
-        bar->GetDlgCtrlID() == static_cast<int>(kPlainMenuBarId))
-      continue;
+    if (!tb || !bar->GetSafeHwnd() || !tb->AllowShowOnList()) continue;
     const CString caption = BarCaption(bar);
     if (caption.IsEmpty()) continue;
     list->AddString(caption);

@@ -367,6 +367,13 @@ void CBCGMenuBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     CFrameWnd* frame = MenuFrame();
     CreateFromMenu(frame ? frame->GetMenuHandle() : nullptr);
   }
+  // The restore and close buttons come with a maximized child and go with it, whatever maximized,
+  // restored, closed or replaced it.
+  const CMDIChildWnd* zoomed = orv::MaximizedChild(GetParent());
+  if (const HWND now = zoomed ? zoomed->GetSafeHwnd() : nullptr; now != m_hChildButtons) {
+    m_hChildButtons = now;
+    Invalidate();
+  }
   CBCGToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
 }
 

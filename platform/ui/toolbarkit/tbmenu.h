@@ -156,6 +156,7 @@ private:
   HMENU m_hMenuShown = nullptr;
   int m_iOpen = -1;
   int m_iKeyboard = -1;  // the item menu mode selected
+  HWND m_hChildButtons = nullptr;  // the maximized child whose buttons the bar shows
   static BOOL s_bShowAllCommands;
   static BOOL s_bHighlightDisabled;
 };

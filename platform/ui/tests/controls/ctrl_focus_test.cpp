@@ -5,10 +5,15 @@
 #include "ui/controls/controls.h"
 #include "ui/core/qtwindow.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QImage>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using uitest::CreateParent;
 using uitest::NotifyParent;
@@ -118,6 +123,30 @@ TEST_F(FocusMarkTest, AnActivatedWindowKeepsTheKeyboardItselfRatherThanItsFirstC
   parent.SetActiveWindow();
   orv::PumpPendingMessages();
   EXPECT_NE(::GetFocus(), combo.GetSafeHwnd());
+}
+
+TEST_F(FocusMarkTest, TheActivationOfItsWindowGivesAControlTheKeyboardOnlyWhenTheWindowHadItThere) {
+  // The toolkit hands the keyboard to the control it last knew (or to the first that takes Tab)
+  // as the window is activated again, after a box: the keyboard stays with the window the
+  // program gave it to, and goes there in the toolkit too. A click still gives it to the control.
+  CWnd vista;
+  ASSERT_TRUE(vista.Create(nullptr, "vista", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, 5));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(10, 220, 160, 300), &parent, 7));
+  QComboBox* lista = combo.GetQtWindow() ? combo.GetQtWindow()->findChild<QComboBox*>() : nullptr;
+  ASSERT_NE(lista, nullptr);
+  for (const auto& [razon, queda] : std::vector<std::pair<Qt::FocusReason, CWnd*>>{
+           {Qt::ActiveWindowFocusReason, &vista}, {Qt::MouseFocusReason, &combo}}) {
+    parent.SetActiveWindow();
+    vista.SetFocus();
+    orv::PumpPendingMessages();
+    ASSERT_EQ(::GetFocus(), vista.GetSafeHwnd());
+    QFocusEvent entra(QEvent::FocusIn, razon);
+    QCoreApplication::sendEvent(lista, &entra);
+    orv::PumpPendingMessages();
+    EXPECT_EQ(::GetFocus(), queda->GetSafeHwnd()) << razon;
+    if (queda == &vista) EXPECT_TRUE(vista.GetQtWindow()->hasFocus()) << razon;
+  }
 }
 
 TEST_F(FocusMarkTest, AHiddenControlWithTheKeyboardHandsItToItsParentNotToTheNextControl) {

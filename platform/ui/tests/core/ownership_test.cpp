@@ -51,7 +51,39 @@ QWindow* TransientOfBoxShownBy(const std::function<void()>& show) {
   return transient;
 }
 
+// Shows a message box through the on-screen driver; `during` runs while it is up, then its
+// first button answers it.
+void BoxWhile(const std::function<void()>& during, const std::function<void()>& show) {
+  orv::QtModalDriver qt;
+  orv::ScopedModalDriver use(qt);
+  QTimer::singleShot(0, [&] {
+    during();
+    if (auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); mb && !mb->buttons().isEmpty())
+      mb->buttons().front()->click();
+  });
+  show();
+}
+
 }  // namespace
+
+TEST_F(UiTest, AMessageBoxGivesTheKeyboardBackToTheWindowThatHadIt) {
+  CWinApp app("Orvantis");
+  CWnd main, tabla, otra;
+  ASSERT_TRUE(CreateTop(main, "Principal", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  ASSERT_TRUE(CreateChild(tabla, main, 10));
+  ASSERT_TRUE(CreateChild(otra, main, 11, RECT{120, 10, 220, 60}));
+  app.m_pMainWnd = &main;
+  main.SetActiveWindow();
+  tabla.SetFocus();
+  // While the box is up the window loses the keyboard; the box gives it back.
+  BoxWhile([] { ::SetFocus(nullptr); }, [] { AfxMessageBox("Error en la búsqueda"); });
+  EXPECT_EQ(::GetFocus(), tabla.m_hWnd);
+  // What the program does while the box is up wins: a window of the same top-level window it gave
+  // the keyboard to keeps it.
+  BoxWhile([&otra] { otra.SetFocus(); }, [&main] { ::MessageBox(main.m_hWnd, "Aviso", "Orvantis", MB_OK); });
+  EXPECT_EQ(::GetFocus(), otra.m_hWnd);
+  app.m_pMainWnd = nullptr;
+}
 
 TEST_F(UiTest, ABoxBelongsToTheActiveTopLevelWindowOrToTheTopLevelWindowOfItsOwner) {
   CWinApp app("Orvantis");

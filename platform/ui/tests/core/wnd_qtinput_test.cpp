@@ -234,3 +234,30 @@ TEST_F(UiTest, ATopLevelWindowWithoutItsCaptionLosesTheDesktopDecorationAndGetsI
   EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(w->isVisible());
 }
+
+TEST_F(UiTest, OnlyAWindowWithASizingFrameTakesTheSizeTheDesktopGivesIt) {
+  // The desktop's resizing reaches the widget; the window follows it only when it has a sizing
+  // frame. Without one it keeps the size the program gives it, which the program may still change.
+  for (const DWORD estilo : {DWORD{WS_OVERLAPPEDWINDOW}, DWORD{WS_POPUP | WS_CAPTION | WS_SYSMENU}}) {
+    const bool marco = (estilo & WS_THICKFRAME) != 0;
+    CWnd top;
+    ASSERT_TRUE(CreateTop(top, "t", estilo | WS_VISIBLE, RECT{100, 100, 500, 400}));
+    QWidget* w = top.GetQtWindow();
+    ASSERT_NE(w, nullptr);
+    CRect antes;
+    top.GetClientRect(&antes);
+    w->resize(antes.Width() + 120, antes.Height() + 80);
+    orv::PumpPendingMessages();
+    CRect despues;
+    top.GetClientRect(&despues);
+    EXPECT_EQ(despues.Size(), marco ? CSize(antes.Width() + 120, antes.Height() + 80) : antes.Size()) << estilo;
+    EXPECT_EQ(w->size(), QSize(despues.Width(), despues.Height())) << estilo;
+
+    top.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    orv::PumpPendingMessages();
+    top.GetClientRect(&despues);
+    EXPECT_EQ(w->size(), QSize(despues.Width(), despues.Height())) << estilo;
+    EXPECT_LT(despues.Width(), 300) << estilo;
+    top.DestroyWindow();
+  }
+}

@@ -76,6 +76,26 @@ TEST_F(MdiTest, AClickInAViewActivatesItsChildAndMakesItTheActiveView) {
   EXPECT_EQ(a->GetActiveView(), view);
 }
 
+TEST_F(MdiTest, TheKeyboardGivenToTheFrameGoesOnToTheActiveChildsView) {
+  // As when the frame is activated again after a window of its own closed with the keyboard in
+  // it: the active view gets the keys and the wheel, not the frame.
+  ::SetFocus(nullptr);
+  m_main->SetFocus();
+  EXPECT_EQ(::GetFocus(), m_main->GetSafeHwnd()) << "no child: the frame keeps it";
+  CNotaFrame* a = NewChild();
+  CNotaFrame* b = NewChild();
+  ASSERT_TRUE(a && b);
+  m_main->MDIActivate(a);
+  ::SetFocus(nullptr);
+  m_main->SetFocus();
+  EXPECT_EQ(::GetFocus(), a->GetActiveView()->GetSafeHwnd());
+  // A minimized child keeps nothing: the frame does.
+  a->ShowWindow(SW_MINIMIZE);
+  ::SetFocus(nullptr);
+  m_main->SetFocus();
+  EXPECT_EQ(::GetFocus(), m_main->GetSafeHwnd());
+}
+
 TEST_F(MdiTest, NextAndPreviousCycleTheChildren) {
   CNotaFrame* a = NewChild();
   CNotaFrame* b = NewChild();

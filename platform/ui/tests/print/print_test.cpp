@@ -4,6 +4,7 @@
 #include "ui/dialogs/commdlg.h"
 #include "ui/gdi/dc.h"
 #include "ui/core/modaldriver.h"
+#include "ui/core/workarea.h"
 #include "ui/print/preview.h"
 #include "ui/print/printdc.h"
 #include "ui/core/qtwindow.h"
@@ -95,6 +96,8 @@ protected:
     CPaginasView::s_from = 0;
   }
   void TearDown() override {
+    if (m_app) m_app->m_pMainWnd = nullptr;
+    orv::SetWorkArea(CRect());
     if (m_frame && *m_alive) m_frame->DestroyWindow();
     orv::SetPrintOutput(nullptr);
     DocTest::TearDown();
@@ -301,6 +304,40 @@ TEST_F(PrintTest, ThePreviewShowsTheViewsPages) {
   preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
   EXPECT_EQ(orv::PrintPreviewFrame::FindFor(view), nullptr);
   EXPECT_EQ(Log(), std::vector<std::string>{"terminar"});
+}
+
+TEST_F(PrintTest, ThePreviewOpensOverTheMainWindowInsideTheWorkArea) {
+  const CRect area(0, 30, 1600, 1000);  // a screen of 1600 x 1000 with a panel along its top
+  orv::SetWorkArea(area);
+  CPaginasView* view = MakeView();
+  ASSERT_NE(view, nullptr);
+  m_app->m_pMainWnd = m_frame;
+  const struct {
+    const char* que;
+    CRect principal;
+    CRect vista;
+  } casos[] = {
+      {"maximized, its frame past the screen", CRect(-4, -24, 1604, 1004), area},
+      {"inside the work area", CRect(100, 120, 900, 700), CRect(100, 120, 900, 700)},
+      {"partly under the panel", CRect(200, 0, 1000, 600), CRect(200, 30, 1000, 600)},
+      {"almost off the screen", CRect(1500, 900, 2300, 1500), area},
+  };
+  for (const auto& c : casos) {
+    m_frame->MoveWindow(&c.principal);
+    EXPECT_EQ(orv::PrintPreviewFrame::PreviewRect(m_frame), c.vista) << c.que;
+  }
+  m_frame->ShowWindow(SW_SHOWMINIMIZED);
+  EXPECT_EQ(orv::PrintPreviewFrame::PreviewRect(m_frame), area) << "minimized";
+  m_frame->ShowWindow(SW_RESTORE);
+  m_frame->MoveWindow(&casos[0].principal);
+  // The preview itself opens there.
+  view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  orv::PrintPreviewFrame* preview = orv::PrintPreviewFrame::FindFor(view);
+  ASSERT_NE(preview, nullptr);
+  CRect abierta;
+  preview->GetWindowRect(&abierta);
+  EXPECT_EQ(abierta, area);
+  preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
 }
 
 TEST_F(PrintTest, PrintingFromThePreviewPrintsTheView) {

@@ -187,6 +187,8 @@ TEST_F(KitDialogTest, ComboItemsAreKeptWithTheBarsState) {
 }
 
 TEST_F(KitDialogTest, TheCustomisationSheetShowsHidesAndResetsBars) {
+  // The status bar, whose text is its message, is no tool bar: the list leaves it out.
+  m_kit->m_status.SetWindowText("Preparado.");
   auto* sheet = new CBCGToolbarCustomize(m_kit, TRUE, 15);
   sheet->EnableUserDefinedToolbars(TRUE);
   ASSERT_TRUE(sheet->Create());

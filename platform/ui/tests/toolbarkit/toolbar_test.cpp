@@ -4,6 +4,8 @@
 
 #include "ui/core/qtwindow.h"
 
+#include <functional>
+
 using namespace kittest;
 
 namespace {
@@ -251,6 +253,47 @@ TEST_F(ToolBarTest, TheMenuBarShowsTheFramesMenuAndFollowsTheActiveChild) {
   orv::PumpPendingMessages();
   EXPECT_FALSE(m_kit->MDIGetActive()->IsZoomed());
   EXPECT_TRUE(bar.ChildButtonRect(1).IsRectEmpty());
+}
+
+TEST_F(ToolBarTest, TheMaximizedChildsButtonsShowOnTheBarWhileItIsMaximizedAndNoLonger) {
+  CBCGMenuBar& bar = m_kit->m_menuBar;
+  ASSERT_NE(NotaTemplate()->OpenDocumentFile(nullptr), nullptr);
+  Idle();
+  orv::PumpPendingMessages();
+  CRect client;
+  bar.GetClientRect(&client);
+  // The dark pixels where the close button's cross is drawn, as the bar shows now.
+  const auto cruz = [&bar, &client] {
+    const CRect r = orv::ChildSysButtonRect(client, 1);
+    orv::Surface* s = bar.GetSurface();
+    int n = 0;
+    for (int y = r.top; s && y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += GetRValue(s->Pixel(x, y)) < 64 ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(cruz(), 0);
+  // Maximized by each way the user has, the buttons show at once; restored, they go.
+  const std::vector<std::pair<const char*, std::function<void(CMDIChildWnd*)>>> maneras = {
+      {"MDIMaximize", [](CMDIChildWnd* c) { c->MDIMaximize(); }},
+      {"SC_MAXIMIZE", [](CMDIChildWnd* c) { c->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+      {"a new child",
+       [this](CMDIChildWnd* c) {
+         c->MDIMaximize();
+         c->MDIRestore();
+         ASSERT_NE(NotaTemplate()->OpenDocumentFile(nullptr), nullptr);
+         m_kit->MDIGetActive()->MDIMaximize();
+       }},
+  };
+  for (const auto& [como, maximizar] : maneras) {
+    maximizar(m_kit->MDIGetActive());
+    Idle();
+    orv::PumpPendingMessages();
+    EXPECT_GT(cruz(), 10) << como;
+    m_kit->MDIGetActive()->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    Idle();
+    orv::PumpPendingMessages();
+    EXPECT_EQ(cruz(), 0) << como;
+  }
 }
 
 TEST_F(ToolBarTest, PopupsStartFromTheirOwnItemsEachTimeTheyOpen) {
