@@ -476,7 +476,7 @@ struct ColumnLayout {
   CString defaultMask;
 };
 
-constexpr int kMaxSize = 32767;  // pixels of a width or height
+using orv::grid::kMaxSize;  // pixels of a width or height
 
 }  // namespace
 

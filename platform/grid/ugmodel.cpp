@@ -155,6 +155,7 @@ int GridModel::ColWidth(int col) const {
 
 bool GridModel::SetColWidth(int col, int width) {
   if (width < 0) return false;
+  width = std::min(width, kMaxSize);
   if (col == -1) {
     m_sideHeading = width;
     return true;
@@ -173,6 +174,7 @@ int GridModel::RowHeight(long row) const {
 
 bool GridModel::SetRowHeight(long row, int height) {
   if (height < 0) return false;
+  height = std::min(height, kMaxSize);
   if (row == -1) {
     m_topHeading = height;
     return true;

@@ -259,6 +259,8 @@ TEST_F(GridKitFonts, AFontOutsideTheBoundsInTheBlockLeavesTheGridItsOwnAndIsLogg
       {"weight 5,000", kDataFont, 16, 5000, false},
       {"a face with a control character", kDataFont, 28, 0x6C610141, false},  // "A\x01al"
       {"a heading height of 2,130,706,432", kHeadingFont, 0, 2130706432, false},
+      // Its headings widen their columns as far as the block holds.
+      {"a heading height at the bounds", kHeadingFont, 0, orv::kMaxFontHeight, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,6 +294,7 @@ TEST_F(GridKitFonts, AFontOutsideTheBoundsInTheBlockLeavesTheGridItsOwnAndIsLogg
     // The grid measures its cells in the font it shows, and what it writes reads back the same.
     EXPECT_GT(target.AnchoParaCelda(1, -1), 0);
     EXPECT_GT(target.AnchoParaCelda(-1, -1), 0);
+    EXPECT_LE(target.GetColWidth(1), orv::grid::kMaxSize);
     CGridTabla again;
     Load(again, Store(target));
     EXPECT_EQ(Store(again), Store(target));
