@@ -174,7 +174,6 @@ int GridModel::RowHeight(long row) const {
 
 bool GridModel::SetRowHeight(long row, int height) {
   if (height < 0) return false;
-  height = std::min(height, kMaxSize);
   if (row == -1) {
     m_topHeading = height;
     return true;
