@@ -53,10 +53,16 @@ struct Abierto {
   int ancho = 0;
 };
 
-// Puts a height into the 60-byte font record at `en` of a file's bytes.
-void PonerAlto(std::string& bytes, std::size_t en, std::int32_t alto) {
+// Puts `alto` as the height of the 60-byte font record at `en` of the file, whose height was
+// `antes`.
+void DanarAlto(const std::string& ruta, std::size_t en, LONG antes, std::int32_t alto) {
+  std::string bytes = orv::test::ReadFile(ruta);
   ASSERT_LE(en + 4, bytes.size());
+  std::int32_t leido = 0;
+  std::memcpy(&leido, bytes.data() + en, 4);
+  EXPECT_EQ(leido, antes) << "not the font's height";
   std::memcpy(bytes.data() + en, &alto, 4);
+  orv::test::WriteFile(ruta, bytes);
 }
 
 class FuentesDanadasTest : public orv::test::AppFolders {
@@ -91,13 +97,7 @@ protected:
     }
     // After the version, ten colours, C, R, the empty query, the heading text colour and the
     // heading font.
-    constexpr std::size_t kFuenteDatos = 4 + 40 + 4 + 4 + 1 + 4 + 60;
-    std::string bytes = orv::test::ReadFile(ruta);
-    std::int32_t antes = 0;
-    std::memcpy(&antes, bytes.data() + kFuenteDatos, 4);
-    EXPECT_EQ(antes, a.defecto.lfHeight) << "not the data font's height";
-    PonerAlto(bytes, kFuenteDatos, alto);
-    orv::test::WriteFile(ruta, bytes);
+    DanarAlto(ruta, 4 + 40 + 4 + 4 + 1 + 4 + 60, a.defecto.lfHeight, alto);
 
     CTablaConTicks tabla(nullptr, nullptr, nullptr);
     auto* lista = new CListaTick(&tabla, nullptr);
@@ -125,13 +125,7 @@ protected:
       EXPECT_EQ(ticker->GrabarGrid(ruta.c_str()), 1);
     }
     // The grid kit's block: its mark, C, five sizes and six colours, then the data font.
-    constexpr std::size_t kFuenteDatos = 4 + 4 + 20 + 24;
-    std::string bytes = orv::test::ReadFile(ruta);
-    std::int32_t antes = 0;
-    std::memcpy(&antes, bytes.data() + kFuenteDatos, 4);
-    EXPECT_EQ(antes, a.defecto.lfHeight) << "not the data font's height";
-    PonerAlto(bytes, kFuenteDatos, alto);
-    orv::test::WriteFile(ruta, bytes);
+    DanarAlto(ruta, 4 + 4 + 20 + 24, a.defecto.lfHeight, alto);
 
     CTablaTickerTicks tabla(nullptr, nullptr, nullptr);
     auto* ticker = new CTicker(&tabla, nullptr);
