@@ -83,14 +83,14 @@ void CVentanaticker::LeeIni() {
   const CString cara = perfil.GetProfileString(kSeccion, kNombreFuente, kNombreFuenteDefecto);
   const bool puntosValidos = puntos >= 1 && puntos <= orv::kMaxFontTenths / 10;
   const bool caraValida = CaraValida(cara);
+  m_nTamanoFuente = puntosValidos ? puntos : kNFuenteDefecto;
+  m_strCaraFuente = caraValida ? cara : CString(kNombreFuenteDefecto);
   if (!puntosValidos || !caraValida) {
     CString linea;
     linea.Format("Ticker: la fuente guardada en el perfil no es válida (%d puntos, \"%s\"); se usa %d puntos \"%s\".",
-                 puntos, cara, kNFuenteDefecto, kNombreFuenteDefecto);
+                 puntos, cara, m_nTamanoFuente, m_strCaraFuente);
     TRACE_ERROR(linea);
   }
-  m_nTamanoFuente = puntosValidos ? puntos : kNFuenteDefecto;
-  m_strCaraFuente = caraValida ? cara : CString(kNombreFuenteDefecto);
 }
 
 LRESULT CVentanaticker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

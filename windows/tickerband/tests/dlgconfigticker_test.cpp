@@ -191,7 +191,8 @@ TEST_F(Configuracion, TheStripReadsTheProfileWhenItIsMade) {
 }
 
 // A damaged profile: a size or face no font can have gives the default one (16 points, "Arial"),
-// and the error log says so; the other half of the setting is kept when it is a font's.
+// and the error log says so and names the font taken; the other half of the setting is kept when
+// it is a font's.
 TEST_F(Configuracion, AFontSettingNoFontCanHaveGivesTheDefaultAndIsLogged) {
   const struct Caso {
     int puntos;
@@ -218,10 +219,15 @@ TEST_F(Configuracion, AFontSettingNoFontCanHaveGivesTheDefaultAndIsLogged) {
     LOGFONT lf{};
     ticker_->GetFuenteLog(&lf);
     EXPECT_EQ(lf.lfHeight, -MulDiv(c.tamano, 96, 72));
-    const bool registrado =
-        orv::test::ReadFile(App("Error.log")).find("Ticker: la fuente guardada en el perfil no es válida") !=
-        std::string::npos;
+    const std::string log = orv::test::ReadFile(App("Error.log"));
+    const bool registrado = log.find("Ticker: la fuente guardada en el perfil no es válida") != std::string::npos;
     EXPECT_EQ(registrado, c.tamano != c.puntos || std::strcmp(c.cara, c.caraTomada) != 0);
+    // The line names the font the strip takes.
+    if (registrado) {
+      EXPECT_NE(log.find("se usa " + std::to_string(c.tamano) + " puntos \"" + c.caraTomada + "\"."),
+                std::string::npos)
+          << log;
+    }
     ticker_.reset();
     orv::PumpPendingMessages();
   }
