@@ -1,5 +1,6 @@
 #include "figures2/ogmedicion.h"
 
+#include "base/fontbounds.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/camposcomando.h"
 #include "chartbase/controlescalaabstract.h"
@@ -109,6 +110,12 @@ void Campos(const CString& strCommand, F&& fn) {
 }
 
 bool Entero(const CString& valor, long long& n) { return orv::campos::LeerEntero(valor, INT_MIN, 0xFFFFFFFFLL, n); }
+
+// A label's point size (tenths) read from a command: one outside the bounds of a font leaves the
+// size there was.
+void LeerPuntos(long long n, int& puntos) {
+  if (n >= 1 && n <= orv::kMaxFontTenths) puntos = static_cast<int>(n);
+}
 
 st_Atributo Fila(const CString& etiqueta, int nPagina, int nTipo) {
   st_Atributo a;
@@ -311,7 +318,7 @@ void COGMetroHorizontal::SetCommand(CString strCommand) {
       case 302: m_bLimites = n != 0; break;
       case 303: m_bBarras = n != 0; break;
       case 304: m_bGlobales = n != 0; break;
-      case CAMPO_PUNTOS_FUENTE: m_nPuntosFuente = static_cast<int>(n); break;
+      case CAMPO_PUNTOS_FUENTE: LeerPuntos(n, m_nPuntosFuente); break;
       default: break;
     }
   });
@@ -494,7 +501,7 @@ void COGMetroVertical::SetCommand(CString strCommand) {
       case 305: m_bSubida = n != 0; break;
       case 306: m_bBajada = n != 0; break;
       case 307: m_bDiferencia = n != 0; break;
-      case CAMPO_PUNTOS_FUENTE: m_nPuntosFuente = static_cast<int>(n); break;
+      case CAMPO_PUNTOS_FUENTE: LeerPuntos(n, m_nPuntosFuente); break;
       default: break;
     }
   });
@@ -650,7 +657,7 @@ void COGAngulo::SetCommand(CString strCommand) {
     if (!Entero(valor, n)) return;
     switch (campo) {
       case CAMPO_COLOR_ETIQUETA: m_crFuente = static_cast<COLORREF>(n); break;
-      case CAMPO_PUNTOS_FUENTE: m_nPuntosFuente = static_cast<int>(n); break;
+      case CAMPO_PUNTOS_FUENTE: LeerPuntos(n, m_nPuntosFuente); break;
       case CAMPO_ETIQUETA_VISIBLE: m_bEtiqueta = n != 0; break;
       default: break;
     }
@@ -800,7 +807,7 @@ void COGLineaSoporte::SetCommand(CString strCommand) {
     if (!Entero(valor, n)) return;
     switch (campo) {
       case CAMPO_COLOR_ETIQUETA: m_crFuente = static_cast<COLORREF>(n); break;
-      case CAMPO_PUNTOS_FUENTE: m_nPuntosFuente = static_cast<int>(n); break;
+      case CAMPO_PUNTOS_FUENTE: LeerPuntos(n, m_nPuntosFuente); break;
       case CAMPO_ETIQUETA_VISIBLE: m_bEtiqueta = n != 0; break;
       default: break;
     }

@@ -4,6 +4,7 @@
 // system's settings. Each part's reader walks the whole string and skips the ids it does not know.
 #include <climits>
 
+#include "base/fontbounds.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/camposcomando.h"
 #include "chartbase/objectgdi.h"
@@ -311,7 +312,7 @@ void COGSistema::SetCommand(CString strCommand) {
         break;
       }
       case CAMPO_SIS_TAMANO_FUENTE:
-        if (orv::campos::LeerEntero(valor, 1, 10000, n)) m_nTamanoFuente = static_cast<int>(n);
+        if (orv::campos::LeerEntero(valor, 1, orv::kMaxFontTenths, n)) m_nTamanoFuente = static_cast<int>(n);
         break;
       default: break;
     }

@@ -1,5 +1,6 @@
 #include "figures2/ogtexto.h"
 
+#include "base/fontbounds.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/camposcomando.h"
 #include "chartbase/registroclases.h"
@@ -441,7 +442,7 @@ void COGTexto::SetCommand(CString strCommand) {
         if (orv::campos::LeerEntero(valor, 0, 0xFFFFFFFFLL, n)) m_crTexto = static_cast<COLORREF>(n);
         break;
       case 75:
-        if (orv::campos::LeerEntero(valor, 1, 100000, n)) m_nTamanoFuente = static_cast<int>(n);
+        if (orv::campos::LeerEntero(valor, 1, orv::kMaxFontTenths, n)) m_nTamanoFuente = static_cast<int>(n);
         break;
       default: break;
     }

@@ -3,10 +3,13 @@
 #include "quotesheets/listatick_fichero.h"
 
 #include "base/codepage.h"
+#include "base/fontbounds.h"
+#include "utilkit/errorlog.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace orv::tablas {
 namespace {
@@ -226,6 +229,14 @@ void LeerBloque1(CArchive& ar, ImagenTabla& imagen, Lectura lectura) {
   imagen.crTextoCabecera = LeerColor(ar);
   imagen.lfCabecera = LeerLogFont(ar);
   imagen.lfDatos = LeerLogFont(ar);
+  // A font outside the bounds a font may have counts as none stored (no face): the table keeps
+  // its own, and the log says which.
+  for (auto [pFuente, cual] :
+       {std::pair{&imagen.lfCabecera, "de las cabeceras"}, std::pair{&imagen.lfDatos, "de los datos"}}) {
+    if (orv::FontInBounds(*pFuente)) continue;
+    if (lectura == Lectura::Completa) TRACE_ERROR(orv::FontOutOfBoundsLine(cual, ar.GetFileNameForErrors(), *pFuente));
+    *pFuente = LOGFONT{};
+  }
 
   // Every cell record and every row record must fit in what is left before any is kept.
   const ULONGLONG nCeldas = (static_cast<ULONGLONG>(imagen.nFilas) + 1) * (static_cast<ULONGLONG>(imagen.nColumnas) + 1);

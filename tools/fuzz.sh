@@ -71,10 +71,12 @@ run_one() {
   [[ -f "$sources/$t.options" ]] && options=($(grep -v '^#' "$sources/$t.options"))
   # The committed corpus is read, never written: new inputs go to the grown corpus (listed first).
   # The inputs run in a child process (-fork=1), so that a hang or an input over the memory limit
-  # is kept and the run goes on; a crash ends it.
+  # is kept and the run goes on; a crash ends it. New functions are not named as they are reached
+  # (-print_funcs=0): the alarm of a slow input that struck while the symbolizer was naming one
+  # waited for the symbolizer for good, and the run with it.
   nice "$build/tools/fuzz/fuzz_$t" "$build/corpus/$t" "$sources/corpus/$t" "${dict[@]}" "${options[@]}" \
-    -fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-    -malloc_limit_mb=2048 -artifact_prefix="$build/findings/$t/" >"$build/logs/$t.log" 2>&1 || true
+    -fork=1 -ignore_timeouts=1 -ignore_ooms=1 -print_funcs=0 -max_total_time="$seconds" -timeout=1 \
+    -rss_limit_mb=2048 -malloc_limit_mb=2048 -artifact_prefix="$build/findings/$t/" >"$build/logs/$t.log" 2>&1 || true
 }
 export -f run_one
 export build sources seconds

@@ -512,6 +512,15 @@ TEST_F(MedicionTest, SupportLineAndAngleLineCommandStrings) {
   EXPECT_NEAR(a2->GetAngulo(), -12.3456, 1e-9);
   EXPECT_FALSE(a2->m_bMedir);
   EXPECT_EQ(a2->m_nPuntosFuente, 120);
+  // A point size outside the bounds of a font (a damaged chart file) leaves the label's own.
+  for (const char* puntos : {"0", "-120", "16381", "2130706432", "4294967295"}) {
+    SCOPED_TRACE(puntos);
+    CCmdGenerator danado;
+    danado.Add(75, puntos);
+    auto a3 = Crear<COGAngulo>(&sinSimbolo);
+    a3->SetCommand(a->GetCommand() + danado.GetCommand());
+    EXPECT_EQ(a3->m_nPuntosFuente, 90);
+  }
 }
 
 // A support line left by the pointer at 25.2046 of a symbol of three decimals shows "25,205" and is

@@ -1,6 +1,7 @@
 #include "chartbase/objectgdi.h"
 
 #include "base/fields.h"
+#include "base/fontbounds.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/camposcomando.h"
 #include "utilkit/cmdgenerator.h"
@@ -148,13 +149,28 @@ BOOL CObjectGDI::GetLogFont(const CString& strCommand, LOGFONT& lf) {
     const int campo = orv::AtoI(id.GetString());
     if (campo < CAMPO_FUENTE_ALTO || campo > CAMPO_FUENTE_NOMBRE) continue;
     if (campo == CAMPO_FUENTE_NOMBRE) {
-      orv::SetTextField(lf.lfFaceName, valor);
+      // A face no font can have leaves the one there was.
+      char cara[LF_FACESIZE];
+      orv::SetTextField(cara, valor);
+      if (!orv::FontFaceInBounds(cara)) continue;
+      std::memcpy(lf.lfFaceName, cara, sizeof cara);
       leido = TRUE;
       continue;
     }
+    // A height, width or weight outside the bounds a font may have leaves the value there was.
+    long long minimo = INT_MIN, maximo = INT_MAX;
+    if (campo >= CAMPO_FUENTE_CURSIVA) {
+      minimo = 0;
+      maximo = 255;
+    } else if (campo == CAMPO_FUENTE_ALTO || campo == CAMPO_FUENTE_ANCHO) {
+      minimo = -orv::kMaxFontHeight;
+      maximo = orv::kMaxFontHeight;
+    } else if (campo == CAMPO_FUENTE_PESO) {
+      minimo = 0;
+      maximo = orv::kMaxFontWeight;
+    }
     long long n = 0;
-    const bool byte = campo >= CAMPO_FUENTE_CURSIVA;
-    if (!orv::campos::LeerEntero(valor, byte ? 0 : INT_MIN, byte ? 255 : INT_MAX, n)) continue;
+    if (!orv::campos::LeerEntero(valor, minimo, maximo, n)) continue;
     leido = TRUE;
     switch (campo) {
       case CAMPO_FUENTE_ALTO: lf.lfHeight = static_cast<LONG>(n); break;

@@ -163,8 +163,8 @@ public:
   // Appends the fields of a LOGFONT (ids CAMPO_FUENTE_* of camposcomando.h): every number of the
   // record and the face name.
   static void AddLogFont(CCmdGenerator& cmd, const LOGFONT& lf);
-  // Reads those fields from a command text into lf; a field the text lacks leaves its member as
-  // it was, numbers outside their member's range are not taken. TRUE when any font field was read.
+  // Reads those fields from a command text into lf: a field missing, or outside its member's range or a font's
+  // bounds (base/fontbounds.h), leaves its member as it was. TRUE when any font field was read.
   static BOOL GetLogFont(const CString& strCommand, LOGFONT& lf);
 
 protected:

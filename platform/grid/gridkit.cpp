@@ -3,9 +3,11 @@
 
 #include "base/archive.h"
 #include "base/exceptions.h"
+#include "base/fontbounds.h"
 #include "grid/gridkitdlg.h"
 #include "grid/qvscrollbar.h"
 #include "ui/dialogs/commdlg.h"
+#include "utilkit/errorlog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -437,6 +439,13 @@ LOGFONT ReadLogFont(CArchive& ar) {
   return lf;
 }
 
+// Puts `current` in place of a font read outside the bounds of a font, and logs it.
+void KeepFontInBounds(CArchive& ar, const char* which, LOGFONT& read, const LOGFONT& current) {
+  if (orv::FontInBounds(read)) return;
+  TRACE_ERROR(orv::FontOutOfBoundsLine(which, ar.GetFileNameForErrors(), read));
+  read = current;
+}
+
 int ReadInt(CArchive& ar) {
   int v = 0;
   ar >> v;
@@ -467,7 +476,7 @@ struct ColumnLayout {
   CString defaultMask;
 };
 
-constexpr int kMaxSize = 32767;  // pixels of a width or height
+using orv::grid::kMaxSize;  // pixels of a width or height
 
 }  // namespace
 
@@ -513,9 +522,9 @@ void CGridTabla::Serialize(CArchive& ar) {
   const int locked = CheckedSize(ar, ReadInt(ar), cols);
   COLORREF colours[6];
   for (COLORREF& c : colours) c = ReadColour(ar);
-  const LOGFONT dataFont = ReadLogFont(ar);
-  const LOGFONT headingFont = ReadLogFont(ar);
-  const LOGFONT cornerFont = ReadLogFont(ar);
+  LOGFONT dataFont = ReadLogFont(ar);
+  LOGFONT headingFont = ReadLogFont(ar);
+  LOGFONT cornerFont = ReadLogFont(ar);
   const int excel = ReadInt(ar);
   const int borderMode = ReadInt(ar);
   CString corner;
@@ -533,6 +542,14 @@ void CGridTabla::Serialize(CArchive& ar) {
     c.defaultText = ReadColour(ar);
     ar >> c.defaultMask;
   }
+
+  // A font outside the bounds a font may have counts as none stored: the grid keeps the one it has,
+  // and the log says which.
+  LOGFONT current{};
+  GetDefLogFont(&current);
+  KeepFontInBounds(ar, "de los datos", dataFont, current);
+  KeepFontInBounds(ar, "de las cabeceras", headingFont, m_lfCabecera);
+  KeepFontInBounds(ar, "de la esquina", cornerFont, m_lfEsquina);
 
   const BOOL wasEnabled = IsUpdateEnabled();
   EnableUpdate(FALSE);

@@ -155,6 +155,7 @@ int GridModel::ColWidth(int col) const {
 
 bool GridModel::SetColWidth(int col, int width) {
   if (width < 0) return false;
+  width = std::min(width, kMaxSize);
   if (col == -1) {
     m_sideHeading = width;
     return true;

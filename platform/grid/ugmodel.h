@@ -16,6 +16,9 @@ namespace orv::grid {
 // Upper bounds that keep a damaged layout or a runaway caller from allocating without end.
 inline constexpr int kMaxColumns = 4096;
 inline constexpr long kMaxRows = 10'000'000;
+// The widest column and the highest row, in pixels, that the kit's layout block stores: a column
+// stops there, whatever width is asked for or its heading needs.
+inline constexpr int kMaxSize = 32767;
 
 class GridModel {
 public:

@@ -5,6 +5,8 @@
 
 #include "grid/gridkit.h"
 
+#include <stdlib.h>
+
 
 namespace {
 
@@ -29,6 +31,8 @@ const std::string& Baseline() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // An application folder of the run's own: a layout with a damaged font is logged there.
+  ::setenv("XDG_DATA_HOME", (orv::fuzz::Scratch() + "datos").c_str(), 1);
   orv::fuzz::StartQt();
   Baseline();
   return 0;

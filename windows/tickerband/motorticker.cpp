@@ -1,5 +1,6 @@
 #include "tickerband/motorticker.h"
 
+#include "base/fontbounds.h"
 #include "tickerband/ventanaticker.h"
 #include "ui/controls/commctrl.h"
 #include "ui/gdi/wnddc.h"
@@ -213,6 +214,8 @@ void CMotorTicker::CrearFuente(const LOGFONT& lf) {
 }
 
 void CMotorTicker::CambiarFuente(const CString& cara, int puntos) {
+  // A size past the bounds of a font is brought within them (it also sets the strip's height).
+  puntos = std::clamp(puntos, 1, orv::kMaxFontTenths / 10);
   int alto = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -241,7 +244,7 @@ void CMotorTicker::CambiarFuenteLog(const LOGFONT* pLf) {
     m_strCara = CString(std::string(pLf->lfFaceName, strnlen(pLf->lfFaceName, LF_FACESIZE)));
     CrearFuente(*pLf);
     MedirEntradas();
-    alto = 2 * std::abs(static_cast<int>(pLf->lfHeight));
+    alto = 2 * static_cast<int>(std::min<long long>(std::llabs(pLf->lfHeight), orv::kMaxFontHeight));
   }
   if (m_pVentana && ::IsWindow(m_pVentana->GetSafeHwnd()))
     m_pVentana->SetWindowPos(nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), alto,

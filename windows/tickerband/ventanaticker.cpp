@@ -1,5 +1,7 @@
 #include "tickerband/ventanaticker.h"
 
+#include "base/codepage.h"
+#include "base/fontbounds.h"
 #include "base/regmsg.h"
 #include "profile/profile.h"
 #include "tickerband/dlgconfigticker.h"
@@ -10,12 +12,24 @@
 #include "ui/core/winapp.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/wnddc.h"
+#include "utilkit/errorlog.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 const UINT g_msgTickerOnClose = RegisterWindowMessage("RegMsg_TickerOnClose");
+
+// Whether a face name read from the settings is one a font can have: at most 31 bytes of
+// Windows-1252, no control character.
+bool CaraValida(const CString& cara) {
+  const std::string ansi = orv::Utf8ToCp1252(cara.View());
+  if (ansi.size() >= LF_FACESIZE) return false;
+  char campo[LF_FACESIZE] = {};
+  std::memcpy(campo, ansi.data(), ansi.size());
+  return orv::FontFaceInBounds(campo);
+}
 
 }  // namespace
 
@@ -64,8 +78,19 @@ void CVentanaticker::LeeIni() {
     m_pMotor->SetPaleta(2, perfil.GetProfileInt(kSeccion, kDiferenciaMas, kDiferenciaMasDefecto));
     m_pMotor->SetPaleta(3, perfil.GetProfileInt(kSeccion, kDiferenciaMenos, kDiferenciaMenosDefecto));
   }
-  m_nTamanoFuente = static_cast<int>(perfil.GetProfileInt(kSeccion, kNFuente, kNFuenteDefecto));
-  m_strCaraFuente = perfil.GetProfileString(kSeccion, kNombreFuente, kNombreFuenteDefecto);
+  // A size or face no font can have (a damaged profile) gives the default one, and the log says so.
+  const int puntos = static_cast<int>(perfil.GetProfileInt(kSeccion, kNFuente, kNFuenteDefecto));
+  const CString cara = perfil.GetProfileString(kSeccion, kNombreFuente, kNombreFuenteDefecto);
+  const bool puntosValidos = puntos >= 1 && puntos <= orv::kMaxFontTenths / 10;
+  const bool caraValida = CaraValida(cara);
+  m_nTamanoFuente = puntosValidos ? puntos : kNFuenteDefecto;
+  m_strCaraFuente = caraValida ? cara : CString(kNombreFuenteDefecto);
+  if (!puntosValidos || !caraValida) {
+    CString linea;
+    linea.Format("Ticker: la fuente guardada en el perfil no es válida (%d puntos, \"%s\"); se usa %d puntos \"%s\".",
+                 puntos, cara, m_nTamanoFuente, m_strCaraFuente);
+    TRACE_ERROR(linea);
+  }
 }
 
 LRESULT CVentanaticker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

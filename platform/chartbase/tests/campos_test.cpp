@@ -81,6 +81,34 @@ TEST(LogFont, RoundTripAndDamagedFields) {
   EXPECT_EQ(otra.lfWeight, 400);
   // Without font fields nothing is read.
   EXPECT_FALSE(CObjectGDI::GetLogFont("65=1;", otra));
+
+  // A value outside the bounds a font may have (a damaged chart file) leaves its member as it
+  // was; one at the bounds is taken.
+  const struct {
+    const char* campos;
+    LONG alto, ancho, peso;
+    const char* cara;
+  } casos[] = {
+      {"9080=2130706432;", -22, 0, 700, "Arial; Negrita"},
+      {"9080=-2147483648;", -22, 0, 700, "Arial; Negrita"},
+      {"9080=-16385;9081=16385;", -22, 0, 700, "Arial; Negrita"},
+      {"9080=-16384;9081=16384;", -16384, 16384, 700, "Arial; Negrita"},
+      {"9080=0;", 0, 0, 700, "Arial; Negrita"},
+      {"9081=589505315;", -22, 0, 700, "Arial; Negrita"},
+      {"9084=1001;", -22, 0, 700, "Arial; Negrita"},
+      {"9084=-1;", -22, 0, 700, "Arial; Negrita"},
+      {"9093=Ar\x01ial;", -22, 0, 700, "Arial; Negrita"},
+      {"9093=Tahoma;", -22, 0, 700, "Tahoma"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campos);
+    LOGFONT f = lf;
+    CObjectGDI::GetLogFont(c.campos, f);
+    EXPECT_EQ(f.lfHeight, c.alto);
+    EXPECT_EQ(f.lfWidth, c.ancho);
+    EXPECT_EQ(f.lfWeight, c.peso);
+    EXPECT_EQ(orv::GetTextField(f.lfFaceName), CString(c.cara));
+  }
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 // rows, the colour, font and heading dialogs, the row highlight, the context menu's border
 // commands, the clipboard, printing and finding a row.
 #include "base/archive.h"
+#include "base/fontbounds.h"
 #include "base/exceptions.h"
 #include "base/file.h"
 #include "grid/gridkit.h"
 #include "grid/gridkitdlg.h"
 #include "grid/gridprint.h"
 #include "grid_test_util.h"
+#include "testsupport/app_folders.h"
 #include "testsupport/scratch_folder.h"
 #include "ui/dialogs/commdlg.h"
 #include "ui/controls/controls.h"
+#include "ui/core/qtapp.h"
 #include "ui/core/userinput.h"
 #include "ui/core/winapp.h"
 #include "ui/gdi/dc.h"
@@ -19,7 +22,9 @@
 #include "ui/print/printdc.h"
 #include "ui/core/surface.h"
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,6 +228,76 @@ TEST(GridKitLayout, ADamagedBlockIsRefusedAndChangesNothing) {
     EXPECT_EQ(target.GetNumberCols(), 5) << c.what;
     EXPECT_EQ(target.GetTH_Height(), 33) << c.what;
     EXPECT_STREQ(target.QuickGetText(0, -1), "antes") << c.what;
+  }
+}
+
+// A font of the block outside the bounds a font may have (a damaged file) counts as none stored:
+// the grid keeps the one it had, the error log names it, the rest of the block is taken, and the
+// grid measures and writes back what it shows. A height of 0 (the face's default size) is a font.
+using GridKitFonts = orv::test::AppFolders;
+
+TEST_F(GridKitFonts, AFontOutsideTheBoundsInTheBlockLeavesTheGridItsOwnAndIsLogged) {
+  ASSERT_TRUE(orv::EnsureQtApp());
+  CGridTabla source;
+  TwoColumns(source);
+  const std::vector<BYTE> good = Store(source);
+  constexpr std::size_t kDataFont = 52, kHeadingFont = kDataFont + 60;  // after the sizes and colours
+  const auto put = [](std::vector<BYTE>& b, std::size_t at, std::int32_t v) { std::memcpy(&b[at], &v, 4); };
+  struct Case {
+    const char* what;
+    std::size_t font;
+    std::size_t field;  // 0 height, 4 width, 16 weight, 28 the face's first byte
+    std::int32_t value;
+    bool taken;
+  } const cases[] = {
+      {"height 2,130,706,432", kDataFont, 0, 2130706432, false},
+      {"height 0", kDataFont, 0, 0, true},
+      {"height -2,130,706,432", kDataFont, 0, -2130706432, false},
+      {"the lowest height", kDataFont, 0, INT32_MIN, false},
+      {"a height at the bounds", kDataFont, 0, -orv::kMaxFontHeight, true},
+      {"width 589,505,315", kDataFont, 4, 589505315, false},
+      {"weight 5,000", kDataFont, 16, 5000, false},
+      {"a face with a control character", kDataFont, 28, 0x6C610141, false},  // "A\x01al"
+      {"a heading height of 2,130,706,432", kHeadingFont, 0, 2130706432, false},
+      // Its headings widen their columns as far as the block holds.
+      {"a heading height at the bounds", kHeadingFont, 0, orv::kMaxFontHeight, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(App("Error.log"));
+    std::vector<BYTE> bytes = good;
+    put(bytes, c.font + c.field, c.value);
+    CGridTabla target;
+    LOGFONT own{};
+    own.lfHeight = -20;
+    own.lfWeight = FW_BOLD;
+    std::strcpy(own.lfFaceName, "Verdana");
+    target.SetDefFont(own);
+    target.SetLogFontCabecera(own);
+    ASSERT_FALSE(Refused(target, bytes));
+    EXPECT_EQ(target.GetNumberCols(), 2);
+    EXPECT_STREQ(target.QuickGetText(1, -1), "Nombre");
+    LOGFONT data{};
+    ASSERT_TRUE(target.GetDefLogFont(&data));
+    const LOGFONT& shown = c.font == kDataFont ? data : target.GetLogFontCabecera();
+    LOGFONT stored{};
+    std::memcpy(&stored, &bytes[c.font], sizeof stored);
+    EXPECT_TRUE(orv::grid::SameLogFont(shown, c.taken ? stored : own));
+    const std::string log = orv::test::ReadFile(App("Error.log"));
+    if (c.taken) {
+      EXPECT_EQ(log, "");
+    } else {
+      EXPECT_NE(log.find(c.font == kDataFont ? "Fuente de los datos no válida" : "Fuente de las cabeceras no válida"),
+                std::string::npos)
+          << log;
+    }
+    // The grid measures its cells in the font it shows, and what it writes reads back the same.
+    EXPECT_GT(target.AnchoParaCelda(1, -1), 0);
+    EXPECT_GT(target.AnchoParaCelda(-1, -1), 0);
+    EXPECT_LE(target.GetColWidth(1), orv::grid::kMaxSize);
+    CGridTabla again;
+    Load(again, Store(target));
+    EXPECT_EQ(Store(again), Store(target));
   }
 }
 

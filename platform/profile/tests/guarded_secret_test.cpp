@@ -4,6 +4,21 @@
 // The process's memory is read through /proc/self/mem, which also reads pages that are out of
 // reach of the process's own loads (as a debugger or a core dump would), so "nowhere" means
 // nowhere. The test keeps its secrets only masked, and wipes every plain copy it makes itself.
+//
+// Two ways the tests could make a copy of their own, which the scan could not tell from the
+// holder's, and how they keep from it:
+// - The first call of a function of another library goes through the dynamic linker (lazy
+//   binding), whose trampoline saves every vector register on the stack below the caller
+//   (xsavec) before it looks the function up. The C library's string copies keep what they
+//   copied in registers ordinary code never touches (zmm16-31 where the processor has AVX-512):
+//   the secret copied into the holder stays there, and the next first call writes it into the
+//   unused stack, where the scan meets it. So each test first rehearses, with a decoy, every call
+//   it makes (a holder and its reads, moves and wipes, and a whole scan): once bound, a function
+//   is called directly, and no call goes through the dynamic linker while a secret is held.
+// - The scan reads the process in pieces into a buffer of its own, and wipes each piece once it
+//   has searched it, whatever it held (another secret, a copy another part of the process has):
+//   a freed buffer keeps nothing for a later scan to meet. The address sanitizer's allocator
+//   keeps freed memory as it was for a while, and the C library's may keep it in its heap.
 #include "profile/guarded_secret.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +37,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
-
-// Under the address sanitizer its own allocator and stack handling keep copies of what the test
-// itself wrote to hand the secret over, which a scan of the whole process cannot tell from the
-// holder's: the scans that count every place are left to the ordinary builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizado = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizado = true;
-#else
-constexpr bool kSanitizado = false;
-#endif
-#else
-constexpr bool kSanitizado = false;
-#endif
 
 using orv::GuardedSecret;
 
@@ -123,7 +124,6 @@ std::vector<std::uintptr_t> Apariciones(const Enmascarado& secreto) {
       const std::size_t pedir = static_cast<std::size_t>(std::min<std::uintptr_t>(kTrozo + n, t.fin - a));
       const ssize_t leidos = ::pread(mem, buffer.data(), pedir, static_cast<off_t>(a));
       if (leidos < static_cast<ssize_t>(n)) continue;
-      bool visto = false;
       const std::size_t ultimo = std::min(static_cast<std::size_t>(leidos) - n, kTrozo - 1);
       // Where each half's first byte lies, then the whole half.
       for (const std::size_t desde : {std::size_t{0}, n}) {
@@ -131,21 +131,14 @@ std::vector<std::uintptr_t> Apariciones(const Enmascarado& secreto) {
         for (const unsigned char* p = buffer.data();;) {
           p = static_cast<const unsigned char*>(std::memchr(p, primero, buffer.data() + ultimo + 1 - p));
           if (!p) break;
-          if (secreto.MitadEn(p, desde)) {
-            donde.insert(a + static_cast<std::uintptr_t>(p - buffer.data()) - desde);
-            visto = true;
-          }
+          if (secreto.MitadEn(p, desde)) donde.insert(a + static_cast<std::uintptr_t>(p - buffer.data()) - desde);
           ++p;
         }
       }
-      // The copy this search made: the whole piece when a half was in it, and always its tail,
-      // where a half that begins past the last place searched lies whole until the next piece
-      // finds it (a copy the scan would meet later, reading the heap that holds this buffer).
-      if (visto) {
-        sodium_memzero(buffer.data(), buffer.size());
-      } else {
-        sodium_memzero(buffer.data() + ultimo + 1, static_cast<std::size_t>(leidos) - (ultimo + 1));
-      }
+      // The copy this search made, whatever it holds: this secret, another one, or a copy some
+      // other part of the process has (a later scan would meet it in the heap that holds this
+      // buffer).
+      sodium_memzero(buffer.data(), static_cast<std::size_t>(leidos));
     }
   }
   ::close(mem);
@@ -157,7 +150,56 @@ bool Dentro(std::uintptr_t a, const GuardedSecret& s) {
   return s.Region() && a >= r && a < r + s.Size();
 }
 
+// Whether this process can read its own pages that are out of reach through /proc/self/mem (a
+// kernel may forbid it): the scans see the holder's region, and every other place, only so.
+bool LeePaginasFueraDeAlcance() {
+  const long pagina = ::sysconf(_SC_PAGESIZE);
+  void* p = ::mmap(nullptr, static_cast<std::size_t>(pagina), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+  bool lee = false;
+  const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  if (mem >= 0) {
+    unsigned char byte = 1;
+    lee = ::pread(mem, &byte, 1, static_cast<off_t>(reinterpret_cast<std::uintptr_t>(p))) == 1 && byte == 0;
+    ::close(mem);
+  }
+  ::munmap(p, static_cast<std::size_t>(pagina));
+  return lee;
+}
+
+// Every call the tests make with a secret held, made once with a decoy before any is handed over
+// (see the top of this file): a holder given a decoy, read (nested too), compared, moved, assigned
+// by move, cleared and destroyed, and a whole scan for the decoy (which meets it, and reads every
+// other piece without it). Where the scan finds the decoy is not judged: the rehearsal binds the
+// calls, and may leave copies of the decoy as it does. Once a process; empty when the scans can
+// work, else why they cannot.
+const std::string& EnsayoGeneral() {
+  static const std::string porque = []() -> std::string {
+    if (!LeePaginasFueraDeAlcance())
+      return "this system does not let a process read its own pages that are out of reach through "
+             "/proc/self/mem, and the tests see the secret's region, and every other place, only so";
+    const Enmascarado senuelo;
+    GuardedSecret a;
+    senuelo.Entregar(a);
+    Apariciones(senuelo);
+    a.Read([&](std::string_view v) {
+      a.Read([&](std::string_view w) { EXPECT_EQ(w.data(), v.data()); });
+      EXPECT_EQ(Permisos(a.Region()).substr(0, 3), "r--");
+    });
+    a.Equals("señuelo");
+    GuardedSecret b(std::move(a));
+    GuardedSecret c;
+    senuelo.Entregar(c);
+    c = std::move(b);
+    c.Clear();
+    EXPECT_EQ(Permisos(c.Region()), "");
+    return {};
+  }();
+  return porque;
+}
+
 TEST(GuardedSecret, HoldsItsSecretInOnePlaceOutOfReachButWhileItIsRead) {
+  if (!EnsayoGeneral().empty()) GTEST_SKIP() << EnsayoGeneral();
   const Enmascarado secreto;
   GuardedSecret s;
   EXPECT_FALSE(s.Held());
@@ -184,7 +226,7 @@ TEST(GuardedSecret, HoldsItsSecretInOnePlaceOutOfReachButWhileItIsRead) {
 }
 
 TEST(GuardedSecret, ReplacedClearedMovedOrDestroyedItIsNowhereInTheProcess) {
-  if (kSanitizado) GTEST_SKIP() << "the sanitizer's allocator keeps copies of the test's own";
+  if (!EnsayoGeneral().empty()) GTEST_SKIP() << EnsayoGeneral();
   const Enmascarado primero, segundo;
   const void* region = nullptr;
   {

@@ -9,6 +9,7 @@
 #include "ui/core/winapp.h"
 #include "ui/dialogs/dialogosqt.h"
 
+#include "base/fontbounds.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
@@ -19,6 +20,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -56,8 +58,12 @@ std::string NameOf(const std::string& path) {
 
 COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
-// Point size in tenths and LOGFONT heights at 96 pixels per inch.
-int TenthsOfHeight(LONG height) { return height == 0 ? 100 : MulDiv(std::abs(height), 720, 96); }
+// Point size in tenths and LOGFONT heights at 96 pixels per inch (a height past the bounds of a font
+// brought within them).
+int TenthsOfHeight(LONG height) {
+  const LONG h = std::clamp<LONG>(height, -orv::kMaxFontHeight, orv::kMaxFontHeight);
+  return h == 0 ? 100 : MulDiv(std::abs(h), 720, 96);
+}
 LONG HeightOfTenths(int tenths) { return -MulDiv(tenths, 96, 720); }
 
 // ---- the dialogs on screen

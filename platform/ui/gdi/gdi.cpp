@@ -6,11 +6,14 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
 #include "base/codepage.h"
+#include "base/fontbounds.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/raster.h"
 #include "ui/core/resources.h"
@@ -317,7 +320,9 @@ QFont ResolveFont(const LOGFONT& lf) {
   font.setItalic(lf.lfItalic != 0);
   font.setUnderline(lf.lfUnderline != 0);
   font.setStrikeOut(lf.lfStrikeOut != 0);
-  int height = lf.lfHeight;
+  // Any description is taken: a height or width past the bounds of a stored font is brought
+  // within them.
+  int height = static_cast<int>(std::clamp<LONG>(lf.lfHeight, -kMaxFontHeight, kMaxFontHeight));
   if (height == 0) height = 16;
   if (height < 0) {
     font.setPixelSize(std::max(1, -height));
@@ -343,7 +348,8 @@ QFont ResolveFont(const LOGFONT& lf) {
   if (lf.lfWidth > 0) {
     QFontMetrics fm(font);
     const int avg = fm.averageCharWidth();
-    if (avg > 0) font.setStretch(std::clamp(static_cast<int>(lf.lfWidth * 100 / avg), 1, 4000));
+    const int width = std::min<LONG>(lf.lfWidth, kMaxFontHeight);
+    if (avg > 0) font.setStretch(std::clamp(width * 100 / avg, 1, 4000));
   }
   return font;
 }
@@ -644,8 +650,9 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* dc) {
   if (logFont == nullptr) return FALSE;
   LOGFONT lf = *logFont;
   const int dpi = dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSY) : 96;
-  // Tenths of a point -> pixels, rounded, as a character height.
-  lf.lfHeight = -static_cast<LONG>(std::lround(std::abs(lf.lfHeight) * dpi / 720.0));
+  // Tenths of a point -> pixels, rounded, as a character height (within the bounds of a font).
+  const double pixels = std::abs(static_cast<double>(lf.lfHeight)) * std::max(dpi, 0) / 720.0;
+  lf.lfHeight = -static_cast<LONG>(std::lround(std::min(pixels, static_cast<double>(kMaxFontHeight))));
   return CreateFontIndirect(&lf);
 }
 

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -186,6 +188,49 @@ TEST_F(Configuracion, TheStripReadsTheProfileWhenItIsMade) {
   EXPECT_EQ(Motor()->GetPaleta(3), 0x505050u);
   EXPECT_EQ(Motor()->GetTamanoFuente(), 12);
   EXPECT_EQ(Motor()->GetCaraFuente(), "Courier New");
+}
+
+// A damaged profile: a size or face no font can have gives the default one (16 points, "Arial"),
+// and the error log says so and names the font taken; the other half of the setting is kept when
+// it is a font's.
+TEST_F(Configuracion, AFontSettingNoFontCanHaveGivesTheDefaultAndIsLogged) {
+  const struct Caso {
+    int puntos;
+    const char* cara;
+    int tamano;
+    const char* caraTomada;
+  } casos[] = {
+      {2130706432, "Courier New", 16, "Courier New"},
+      {0, "Courier New", 16, "Courier New"},
+      {-12, "Courier New", 16, "Courier New"},
+      {12, "Una cara de nombre demasiado largo", 12, "Arial"},
+      {12, "Cou\x01rier", 12, "Arial"},
+      {1638, "Courier New", 1638, "Courier New"},  // the largest size a font can have
+  };
+  const orv::Profile& p = orv::AppProfile();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.puntos);
+    std::filesystem::remove(App("Error.log"));
+    p.WriteProfileInt(kSeccion, "NFuente", c.puntos);
+    p.WriteProfileString(kSeccion, "NombreFuente", c.cara);
+    NuevoTicker();
+    EXPECT_EQ(Motor()->GetTamanoFuente(), c.tamano);
+    EXPECT_EQ(Motor()->GetCaraFuente(), c.caraTomada);
+    LOGFONT lf{};
+    ticker_->GetFuenteLog(&lf);
+    EXPECT_EQ(lf.lfHeight, -MulDiv(c.tamano, 96, 72));
+    const std::string log = orv::test::ReadFile(App("Error.log"));
+    const bool registrado = log.find("Ticker: la fuente guardada en el perfil no es válida") != std::string::npos;
+    EXPECT_EQ(registrado, c.tamano != c.puntos || std::strcmp(c.cara, c.caraTomada) != 0);
+    // The line names the font the strip takes.
+    if (registrado) {
+      EXPECT_NE(log.find("se usa " + std::to_string(c.tamano) + " puntos \"" + c.caraTomada + "\"."),
+                std::string::npos)
+          << log;
+    }
+    ticker_.reset();
+    orv::PumpPendingMessages();
+  }
 }
 
 }  // namespace

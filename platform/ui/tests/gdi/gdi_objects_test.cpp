@@ -2,9 +2,11 @@
 #include <QFontInfo>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
+#include "base/fontbounds.h"
 #include "gdi_fixture.h"
 #include "ui/dialogs/dialog.h"
 
@@ -211,6 +213,65 @@ TEST_F(GdiTest, FontsKeepTheirLogFontAndResolveToPinnedFaces) {
   EXPECT_LE(tm.tmHeight, 20);
   EXPECT_GE(tm.tmHeight, 18);
   EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+}
+
+// The layer takes any description it is handed (a damaged file's, before any reader checked it):
+// a height or width past the bounds of a font is brought within them, and measuring, drawing and
+// the metrics work with what it gives. A point font of any size too.
+TEST_F(GdiTest, AFontOfAnySizeResolvesWithinTheBoundsAndDraws) {
+  struct Case {
+    const char* what;
+    LONG height, width, weight;
+    int pixels;  // the pixel size it resolves to, 0 when only its bounds are known
+  } const cases[] = {
+      {"height 2,130,706,432", 2130706432, 0, FW_NORMAL, 0},
+      {"height 0", 0, 0, FW_NORMAL, 0},
+      {"height -2,130,706,432", -2130706432, 0, FW_NORMAL, orv::kMaxFontHeight},
+      {"the lowest height", INT32_MIN, 0, FW_NORMAL, orv::kMaxFontHeight},
+      {"the highest height", INT32_MAX, 0, FW_NORMAL, 0},
+      {"width 589,505,315", -12, 589505315, FW_NORMAL, 12},
+      {"the highest width", -12, INT32_MAX, FW_NORMAL, 12},
+      {"a negative width", -12, INT32_MIN, FW_NORMAL, 12},
+      {"the lowest weight", -12, 0, INT32_MIN, 12},
+      {"the highest weight", -12, 0, INT32_MAX, 12},
+  };
+  orv::Surface s(64, 32);
+  CDC dc;
+  dc.Attach(&s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(c.height, c.width, 0, 0, c.weight, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    LOGFONT lf{};
+    font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, c.height) << "the description is kept as it was given";
+    const QFont q = font.GetQFont();
+    EXPECT_GE(q.pixelSize(), 1);
+    EXPECT_LE(q.pixelSize(), orv::kMaxFontHeight);
+    if (c.pixels != 0) EXPECT_EQ(q.pixelSize(), c.pixels);
+    EXPECT_GE(q.stretch(), 0);
+    EXPECT_LE(q.stretch(), 4000);
+    CFont* before = dc.SelectObject(&font);
+    const CSize extent = dc.GetTextExtent(CString("Hola"));
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_GT(extent.cy, 0);
+    TEXTMETRIC tm{};
+    EXPECT_TRUE(dc.GetTextMetrics(&tm));
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_TRUE(dc.TextOut(0, 0, CString("Hola")));
+    dc.SelectObject(before);
+  }
+  // A point size in tenths at any resolution: a character height within the bounds.
+  for (const int tenths : {INT32_MIN, -100, 0, 100, 2130706432, INT32_MAX}) {
+    SCOPED_TRACE(tenths);
+    CFont point;
+    ASSERT_TRUE(point.CreatePointFont(tenths, "Arial", &dc));
+    LOGFONT lf{};
+    point.GetLogFont(&lf);
+    EXPECT_LE(lf.lfHeight, 0);
+    EXPECT_GE(lf.lfHeight, -orv::kMaxFontHeight);
+    if (tenths == 100 || tenths == -100) EXPECT_EQ(lf.lfHeight, -13);
+  }
 }
 
 // A face counts only when a font of exactly that family is installed; otherwise its name, then
