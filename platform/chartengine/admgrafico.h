@@ -352,14 +352,16 @@ public:
   long BarraDeFuente(CFuenteDatos* pFuente, long lPosicion);
 
   // ---- exports, printing and messages ---------------------------------------------------------
-  // The chart's picture as shown (without the crosshair); bParaImprimir: objects told they print.
+  // The chart's picture as shown, without the crosshair, the tracker and the panes' buttons;
+  // bParaImprimir: objects told they print.
   QImage Imagen(BOOL bParaImprimir);
   // Writes the picture as PNG (or BMP for a ".bmp" path); an empty path asks with a save dialog. A
   // failed write is reported in a message box. FALSE when nothing was written.
   BOOL ExportarFormatoImagen(CString ruta);
   // Writes a line per bar of a series (-1: the first): date, time, open, high, low, close, volume,
-  // then the lines of its calculations; empty where there is no value; tab-separated
-  // Windows-1252 with CRLF line ends, written whole or not at all.
+  // then the lines of its calculations; empty where there is no value; tab-separated UTF-8 with
+  // line feeds, written whole or not at all. The heading names each column: a calculation's line by
+  // the calculation's name, and by its own name too when the calculation draws more than one.
   BOOL ExportarFormatoTexto(CString ruta, int nSerie);
   // Prints the sheet into a rectangle of a printer (or preview) DC, drawn on the DC itself at its
   // resolution: the panes share the rectangle's height and the bars in view its width; strips,
@@ -368,6 +370,8 @@ public:
   // While the sheet prints: TRUE, and the ratio of the page to the window (the objects scale their
   // lengths with it).
   BOOL Imprimiendo() const { return m_bImprimiendo ? TRUE : FALSE; }
+  // The panes show their caption buttons: not on a printed page, nor in an exported picture.
+  BOOL BotonesVisibles() const { return !m_bImprimiendo && !m_bSinSuperpuesto ? TRUE : FALSE; }
   CPrintGDI* GetPrintGDI() override { return m_bImprimiendo ? &m_Impresion : nullptr; }
   // The block of code 0x50000: where the host prints the embedded chart.
   struct tagBLOQUE_IMPRESION {
@@ -939,7 +943,7 @@ protected:
   int m_nBloqueo = 0;
   int m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
   bool m_bModoOG = false;
-  bool m_bSinSuperpuesto = false;  // a picture for an export or a page: no tracker over it
+  bool m_bSinSuperpuesto = false;  // a picture for an export: no tracker over it, no pane buttons
   bool m_bModificado = false;
   CDC m_dcRaton;  // the picture off screen (no view window)
   CBitmap m_bmpRaton;
