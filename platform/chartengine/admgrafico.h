@@ -827,6 +827,11 @@ protected:
   // engine's own picture off screen.
   CDC* DCRaton();
   void FinDibujoHerramienta();
+  // Names a drawing the user places with a tool by its kind and the next number of that kind in
+  // the chart ("Retrocesos 1", then "Retrocesos 2"); panels, the zoom box, an object that names
+  // itself and a tool's helper that is never stored keep no name of this kind.
+  void NombrarDibujo(CObjetoGrafico* pObjeto);
+  bool m_bNombrarDibujos = false;  // a drawing tool's objects are being made: CrearObjetoEnVentana names them
   // Hands a press (0), a move (1) or a release (2) to the object a drawing tool is placing, then
   // ends the placing when its last point is in. The object may remove itself from its own handler
   // (a tool that makes other objects, a zoom box): it leaves the chart at once, is deleted once the
