@@ -12,6 +12,7 @@ Screenshots of every step and the programs' logs stay in the folder it prints (-
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -159,6 +160,10 @@ class Dibujo(prueba.Prueba):
         # "Alertas > Establecer alertas sobre precios" of the line just drawn (it is selected).
         self.menu_contexto((a[0] + b[0]) // 2, (a[1] + b[1]) // 2, "a", "Return")
         editor = self.d.esperar_ventana(r"^Propiedades del Objeto", 10)
+        # The new line is named by its kind and its number in the chart, and its properties say so.
+        titulo = self.d.titulo(editor)
+        if not re.fullmatch(r"Propiedades del Objeto Línea \d+", titulo):
+            raise Fallo(f"las propiedades de la línea nueva no la nombran: «{titulo}»")
         time.sleep(0.5)
         self.d.activar(editor)
         self.d.teclas("Tab", "space")  # "Activar", the first switch of the page
