@@ -13,6 +13,8 @@
 #include "testsupport/app_folders.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/surface.h"
+#include "ui/gdi/dc.h"
 #include "ui/print/printdc.h"
 #include "utiles_prueba.h"
 #include "utilkit/appdir.h"
@@ -84,6 +86,18 @@ protected:
         }
     return static_cast<double>(filas) / std::max(1, y1 - y0);
   }
+  // The chart as the screen shows it: repainted into a picture of its size.
+  QImage Pantalla() {
+    CDC dc;
+    CBitmap bmp;
+    dc.CreateCompatibleDC(nullptr);
+    bmp.CreateBitmap(900, 600, 1, 32, nullptr);
+    CBitmap* anterior = dc.SelectObject(&bmp);
+    motor->RePintar(&dc);
+    QImage imagen = dc.GetSurface()->Snapshot().copy();
+    dc.SelectObject(anterior);
+    return imagen;
+  }
   // How many pixels of a rectangle are not the colour c.
   static int Distintos(const QImage& img, const QRect& r, QRgb c) {
     int n = 0;
@@ -100,7 +114,7 @@ protected:
 };
 
 TEST_F(ImpresionTest, TheChartFillsThePageAtThePrintersResolutionWithoutPaneButtons) {
-  const QImage pantalla = motor->Imagen(FALSE);
+  const QImage pantalla = Pantalla();
   const long primera = motor->GetEje().GetPrimeraBarra(), ultima = motor->GetEje().GetUltimaBarra();
   const QRgb caption = qRgb(236, 238, 243);
   // On the screen the caption line ends in the pane's buttons.
@@ -135,7 +149,7 @@ TEST_F(ImpresionTest, TheChartFillsThePageAtThePrintersResolutionWithoutPaneButt
   // The screen's chart is as it was.
   EXPECT_EQ(motor->GetEje().GetPrimeraBarra(), primera);
   EXPECT_EQ(motor->GetEje().GetUltimaBarra(), ultima);
-  EXPECT_TRUE(motor->Imagen(FALSE) == pantalla);
+  EXPECT_TRUE(Pantalla() == pantalla);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the user inserts into a daily chart of 010001SAN, over the shipped catalog: captions, the
 // objects list and the insert dialog's list of sources name calculations and drawings in Spanish as
-// the catalog and the tools do ("Media Móvil Simple", "Línea"), never by a class's name string or a
+// the catalog and the tools do ("Media Móvil Simple", "Línea 1"), never by a class's name string or a
 // C++ class; averages laid over the prices take the palette's colours in turn; a chart laid over
 // ("Superponer  Gráfico") goes over the prices with a scale of its own.
 #include "catalogs/admcatalogo.h"
@@ -100,7 +100,7 @@ TEST_F(NombresTest, CalculationsAndDrawingsShowTheirSpanishNames) {
   const std::vector<CString> objetos = barra.GetObjetos();
   const CString precio = objetos.size() > 1 ? objetos[1] : CString();
   EXPECT_EQ(objetos, (std::vector<CString>{"Ventana 1", precio, "    Media Móvil Simple", "    Regresión lineal",
-                                           "    Línea", "Ventana 2", "    Tasa de cambio del precio"}));
+                                           "    Línea 1", "Ventana 2", "    Tasa de cambio del precio"}));
   motor->SetOGManager(nullptr);
 
   // The captions: each line under its item's name.

@@ -356,14 +356,16 @@ public:
   long BarraDeFuente(CFuenteDatos* pFuente, long lPosicion);
 
   // ---- exports, printing and messages ---------------------------------------------------------
-  // The chart's picture as shown (without the crosshair); bParaImprimir: objects told they print.
+  // The chart's picture as shown, without the crosshair, the tracker and the panes' buttons;
+  // bParaImprimir: objects told they print.
   QImage Imagen(BOOL bParaImprimir);
   // Writes the picture as PNG (or BMP for a ".bmp" path); an empty path asks with a save dialog. A
   // failed write is reported in a message box. FALSE when nothing was written.
   BOOL ExportarFormatoImagen(CString ruta);
   // Writes a line per bar of a series (-1: the first): date, time, open, high, low, close, volume,
-  // then the lines of its calculations; empty where there is no value; tab-separated
-  // Windows-1252 with CRLF line ends, written whole or not at all.
+  // then the lines of its calculations; empty where there is no value; tab-separated UTF-8 with
+  // line feeds, written whole or not at all. The heading names each column: a calculation's line by
+  // the calculation's name, and by its own name too when the calculation draws more than one.
   BOOL ExportarFormatoTexto(CString ruta, int nSerie);
   // Prints the sheet into a rectangle of a printer (or preview) DC, drawn on the DC itself at its
   // resolution: the panes share the rectangle's height and the bars in view its width; strips,
@@ -372,6 +374,8 @@ public:
   // While the sheet prints: TRUE, and the ratio of the page to the window (the objects scale their
   // lengths with it).
   BOOL Imprimiendo() const { return m_bImprimiendo ? TRUE : FALSE; }
+  // The panes show their caption buttons: not on a printed page, nor in an exported picture.
+  BOOL BotonesVisibles() const { return !m_bImprimiendo && !m_bSinSuperpuesto ? TRUE : FALSE; }
   CPrintGDI* GetPrintGDI() override { return m_bImprimiendo ? &m_Impresion : nullptr; }
   // The block of code 0x50000: where the host prints the embedded chart.
   struct tagBLOQUE_IMPRESION {
@@ -827,6 +831,11 @@ protected:
   // engine's own picture off screen.
   CDC* DCRaton();
   void FinDibujoHerramienta();
+  // Names a drawing the user places with a tool by its kind and the next number of that kind in
+  // the chart ("Retrocesos 1", then "Retrocesos 2"); panels, the zoom box, an object that names
+  // itself and a tool's helper that is never stored keep no name of this kind.
+  void NombrarDibujo(CObjetoGrafico* pObjeto);
+  bool m_bNombrarDibujos = false;  // a drawing tool's objects are being made: CrearObjetoEnVentana names them
   // Hands a press (0), a move (1) or a release (2) to the object a drawing tool is placing, then
   // ends the placing when its last point is in. The object may remove itself from its own handler
   // (a tool that makes other objects, a zoom box): it leaves the chart at once, is deleted once the
@@ -957,7 +966,7 @@ protected:
   int m_nBloqueo = 0;
   int m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
   bool m_bModoOG = false;
-  bool m_bSinSuperpuesto = false;  // a picture for an export or a page: no tracker over it
+  bool m_bSinSuperpuesto = false;  // a picture for an export: no tracker over it, no pane buttons
   bool m_bModificado = false;
   CDC m_dcRaton;  // the picture off screen (no view window)
   CBitmap m_bmpRaton;

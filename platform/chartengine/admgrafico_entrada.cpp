@@ -5,6 +5,7 @@
 
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
+#include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "grid/actualizacion.h"
 #include "ui/core/cursors.h"
@@ -141,7 +142,11 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
       const int tipo = CRegistroObjetos::Instancia().GetTipoHerramienta(m_nHerramienta);
       if (tipo < 0) return;
       SeleccionarObjeto(nullptr);
+      // Named as it is made (with the objects a tool makes for itself, the lines of "Paralelas"),
+      // so that what it shows while it is placed already says which it is.
+      m_bNombrarDibujos = true;
       m_pDibujando = CrearObjetoEnVentana(v, tipo, 0);
+      m_bNombrarDibujos = false;
       if (m_pDibujando == nullptr) return;
       m_pDibujando->SetDibujando(TRUE);
       // The new object is not in the picture until it is placed.
@@ -230,6 +235,29 @@ void CAdministradorGrafico::FinDibujoHerramienta() {
   if (CVentanaGrafico* v = VentanaDeObjeto(o)) v->SetSucia();
   SetModificado(1);
   Invalidar();
+}
+
+void CAdministradorGrafico::NombrarDibujo(CObjetoGrafico* pObjeto) {
+  if (pObjeto == nullptr || !pObjeto->GetNombre().IsEmpty() || !pObjeto->IsSerializable() || EsPanel(pObjeto) ||
+      ClaseObjeto(pObjeto) != CLASE_OBJ_DIBUJO || pObjeto->GetTipoObject() == OG_ZOOM)
+    return;
+  const st_TipoObjeto* t = BuscarTipoObjeto(pObjeto->GetTipoObject());
+  if (t == nullptr) return;
+  const CString prefijo = CString(t->pszNombre) + " ";
+  // After the highest number of the kind in the chart: a name never comes back while its object
+  // is there, nor goes to a later drawing while an earlier one still holds it.
+  int mayor = 0;
+  for (auto& v : m_Ventanas)
+    for (CObjetoGrafico* o : v->GetObjetos()) {
+      const CString nombre = o == pObjeto ? CString() : o->GetNombre();
+      if (nombre.GetLength() <= prefijo.GetLength() || nombre.Left(prefijo.GetLength()) != prefijo) continue;
+      const CString cifras = nombre.Mid(prefijo.GetLength());
+      if (cifras.GetLength() > 9 || cifras.SpanIncluding("0123456789") != cifras) continue;
+      mayor = std::max(mayor, orv::AtoI(cifras.GetString()));
+    }
+  CString nombre;
+  nombre.Format("%s%d", prefijo.GetString(), mayor + 1);
+  pObjeto->SetNombre(nombre);
 }
 
 void CAdministradorGrafico::SetHerrDibActiva(int nHerramienta, UINT nCursor) {

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/textohtml.h"
@@ -17,6 +16,7 @@
 #include "ui/gdi/dc.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/surface.h"
+#include "yrbcore/parametros.h"
 #include "yrbcore/simbolo.h"
 
 namespace {
@@ -56,6 +56,28 @@ BOOL GuardarImagen(const QImage& imagen, const CString& ruta) {
   return FALSE;
 }
 
+// The headings of a calculation's lines in the text export: the calculation's name for its only
+// line; when it draws more, each line's own name after it ("Bandas de Bollinger: Banda superior"),
+// or the name alone for the line named as the calculation.
+std::vector<CString> CabecerasLineas(CFuenteDatos* pFuente, const CString& nombre) {
+  std::vector<CString> propios;
+  if (CParametros* p = pFuente->GetParametros())
+    for (INT_PTR i = 0; i < p->GetSize(); ++i)
+      if (p->GetAt(i).DesFormal == PARAM_DES_SALIDA && p->GetAt(i).Tipo == PARAM_TIPO_DATAIDENTIFIER)
+        propios.push_back(p->GetAt(i).GetNombre());
+  const int lineas = std::max(1, pFuente->GetTotalLineas());
+  std::vector<CString> cabeceras;
+  for (int l = 0; l < lineas; ++l) {
+    CString linea = static_cast<std::size_t>(l) < propios.size() ? propios[static_cast<std::size_t>(l)] : CString();
+    if (linea.IsEmpty()) linea.Format("Línea %d", l + 1);
+    if (lineas == 1 || linea.CompareNoCase(nombre) == 0)
+      cabeceras.push_back(nombre);
+    else
+      cabeceras.push_back(nombre + ": " + linea);
+  }
+  return cabeceras;
+}
+
 }  // namespace
 
 QImage CAdministradorGrafico::Imagen(BOOL bParaImprimir) {
@@ -65,10 +87,17 @@ QImage CAdministradorGrafico::Imagen(BOOL bParaImprimir) {
   bmp.CreateBitmap(std::max(1, m_rcCliente.Width()), std::max(1, m_rcCliente.Height()), 1, 32, nullptr);
   CBitmap* anterior = dc.SelectObject(&bmp);
   // Printing objects know they print.
-  // The picture as shown, without the crosshair and the tracker.
+  // The picture as shown, without the crosshair, the tracker and the panes' buttons (as a printed
+  // page has none): the captions of the panes drawn already are drawn again without them, and with
+  // them once more afterwards, for the screen.
   const BOOL cruz = m_bCruz;
   m_bCruz = FALSE;
   m_bSinSuperpuesto = true;
+  auto captions = [this] {
+    for (auto& v : m_Ventanas)
+      if (!v->GetSucia()) DibujarCaptionEnImagen(v.get());
+  };
+  captions();
   if (bParaImprimir) {
     for (auto& o : m_Propios) o->SetPrinting(TRUE);
     ActualizarGrafico();
@@ -80,6 +109,7 @@ QImage CAdministradorGrafico::Imagen(BOOL bParaImprimir) {
   }
   m_bCruz = cruz;
   m_bSinSuperpuesto = false;
+  captions();
   QImage imagen = dc.GetSurface()->Snapshot().copy();
   dc.SelectObject(anterior);
   return imagen;
@@ -112,7 +142,7 @@ std::vector<std::vector<CString>> CAdministradorGrafico::TablaExportacion(int nS
   };
   std::vector<CString> cabecera{"Fecha", "Hora", "Apertura", "Máximo", "Mínimo", "Cierre", "Volumen"};
   for (CFuenteDatos* f : lineas)
-    for (int l = 0; l < std::max(1, f->GetTotalLineas()); ++l) cabecera.push_back(GetNombreFuente(f));
+    for (const CString& c : CabecerasLineas(f, GetNombreFuente(f))) cabecera.push_back(c);
   tabla.push_back(std::move(cabecera));
   for (int b = 0; b < serie->GetTotalDatos(0); ++b) {
     std::vector<CString> fila;
@@ -142,7 +172,7 @@ BOOL CAdministradorGrafico::ExportarFormatoTexto(CString ruta, int nSerie) {
   for (const auto& fila : tabla) {
     CString linea;
     for (std::size_t i = 0; i < fila.size(); ++i) linea += (i > 0 ? "\t" : "") + fila[i];
-    texto += orv::Utf8ToCp1252(linea.GetString()) + "\r\n";
+    texto += std::string(linea.GetString()) + "\n";
   }
   return EscribirFichero(ruta, texto);
 }

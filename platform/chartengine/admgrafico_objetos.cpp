@@ -82,6 +82,7 @@ CObjetoGrafico* CAdministradorGrafico::CrearObjetoEnVentana(CVentanaGrafico* pVe
       CRegistroObjetos::Instancia().Crear(nTipo, &rc, pVentana, this, fuente, nullptr, pVentana->GetEscala(), 0);
   if (o == nullptr) return nullptr;
   if (nFlag == 1) o->SetDibujando(FALSE);
+  if (m_bNombrarDibujos) NombrarDibujo(o);
   InsertarObjeto(o, iv);
   o->InitInstance();
   return o;

@@ -40,8 +40,8 @@ CRect CVentanaGrafico::GetRectEscala() const {
 }
 
 CRect CVentanaGrafico::GetRectBoton(int nBoton) const {
-  // A printed pane has no buttons.
-  if (m_pAdm->Imprimiendo()) return CRect();
+  // A printed or exported pane has no buttons.
+  if (!m_pAdm->BotonesVisibles()) return CRect();
   // From the right: close, maximise or restore, minimise; then the page arrows.
   const CRect c = GetRectCaption();
   const int arriba = c.top + (c.Height() - 10) / 2;

@@ -500,7 +500,6 @@ COGLineaSimple::COGLineaSimple(CRect* pRect, CVentanaGraficoAbstract* pVentana, 
                                int nReservado)
     : COGBasico(pRect, pVentana, pAdm, pFuente, pPadre, pEscala, nReservado) {
   m_crColor = 0xFF0000;
-  SetNombre("Línea");
 }
 
 // ---- registration ---------------------------------------------------------------------------------------

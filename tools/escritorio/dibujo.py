@@ -14,6 +14,7 @@ Screenshots of every step and the programs' logs stay in the folder it prints (-
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -150,12 +151,14 @@ class Dibujo(prueba.Prueba):
         if self.d.buscar(r"^Insertar serie de precios$"):
             raise Fallo("el diálogo de la serie sigue abierto")
 
-    def alertas_del_menu(self, x, y, interruptores):
+    def alertas_del_menu(self, x, y, interruptores, titulo=None):
         """"Alertas > Establecer alertas sobre precios" from the context menu of the selected object
         at a point: on its "Alertas" page the first switches ticked ("Activar", "Cruce hacia Arriba",
-        "Cruce hacia Abajo"), then "Aceptar"."""
+        "Cruce hacia Abajo"), then "Aceptar". `titulo`: what the properties' title must read."""
         self.menu_contexto(x, y, "a", "Return")
         editor = self.d.esperar_ventana(r"^Propiedades del Objeto", 10)
+        if titulo and not re.fullmatch(titulo, self.d.titulo(editor)):
+            raise Fallo(f"las propiedades del dibujo no lo nombran: «{self.d.titulo(editor)}»")
         time.sleep(0.5)
         self.d.activar(editor)
         for _ in range(interruptores):
@@ -172,8 +175,9 @@ class Dibujo(prueba.Prueba):
         a, b = (x + 200, y + 700), (x + 700, y + 640)
         antes = self.foto("antes-de-la-linea")
         self.d.arrastrar(*a, *b)
-        # The line just drawn is selected.
-        self.alertas_del_menu((a[0] + b[0]) // 2, (a[1] + b[1]) // 2, 1)
+        # The line just drawn is selected; it is named by its kind and its number in the chart, and
+        # its properties say so.
+        self.alertas_del_menu((a[0] + b[0]) // 2, (a[1] + b[1]) // 2, 1, r"Propiedades del Objeto Línea \d+")
         self.puntero_fuera()
         if self.marcados(antes, self.foto("linea-con-alerta"), a, b) < 40:
             raise Fallo("no se ve la línea con la alerta")

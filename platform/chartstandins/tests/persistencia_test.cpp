@@ -143,6 +143,55 @@ TEST_F(PersistenciaTest, OtraVersionSeSaltaPorSuLongitudYUnTipoSinClaseSeOmite) 
   EXPECT_EQ(otro.GetVentana(0)->GetObjetos().back()->GetTipoObject(), OG_LINEA);
 }
 
+// A drawing placed with a tool is named by its kind and the next number of that kind in the
+// chart, in whichever pane it lies; the name travels with its record and a name the user gives it
+// stays. The line of SetUp is the first.
+TEST_F(PersistenciaTest, UnDibujoNuevoSeLlamaPorSuClaseYElNumeroSiguiente) {
+  auto dibujar = [&](int ventana, CPoint a, CPoint b) -> CObjetoGrafico* {
+    const CRect d = motor.GetVentana(ventana)->GetRectDibujo();
+    motor.SetHerrDibActiva(11, 0);
+    motor.OnLButtonDown(MK_LBUTTON, d.TopLeft() + a);
+    motor.OnMouseMove(MK_LBUTTON, d.TopLeft() + b);
+    motor.OnLButtonUp(0, d.TopLeft() + b);
+    CObjetoGrafico* o = motor.GetObjetoSeleccionado();
+    motor.SeleccionarObjeto(nullptr);
+    return o;
+  };
+  CObjetoGrafico* primera = motor.GetVentana(0)->GetObjetos().back();
+  EXPECT_EQ(primera->GetNombre(), "Línea 1");
+  CObjetoGrafico* segunda = dibujar(0, CPoint(100, 40), CPoint(300, 90));
+  ASSERT_NE(segunda, nullptr);
+  EXPECT_EQ(segunda->GetNombre(), "Línea 2");
+  // The pane of the average counts with the chart's.
+  CObjetoGrafico* abajo = dibujar(1, CPoint(60, 20), CPoint(200, 40));
+  ASSERT_NE(abajo, nullptr);
+  EXPECT_EQ(abajo->GetNombre(), "Línea 3");
+  // A drawing given up while placed takes no number.
+  const CRect d = motor.GetVentana(0)->GetRectDibujo();
+  motor.SetHerrDibActiva(11, 0);
+  motor.OnLButtonDown(MK_LBUTTON, d.TopLeft() + CPoint(50, 50));
+  motor.OnMouseMove(MK_LBUTTON, d.TopLeft() + CPoint(150, 90));
+  motor.OnKeyDown(VK_ESCAPE, 1, 0);
+  motor.OnLButtonUp(0, d.TopLeft() + CPoint(150, 90));
+  // Names the user gave: one of the kind's form counts, the others do not; a name freed by a
+  // rename or a deletion is not given again while a later number is in the chart.
+  segunda->SetNombre("Línea 7");
+  primera->SetNombre("Soporte del año");
+  abajo->SetNombre("Línea 12b");
+  EXPECT_EQ(dibujar(0, CPoint(120, 100), CPoint(260, 30))->GetNombre(), "Línea 8");
+  motor.BorrarObjeto(segunda, 1);
+  EXPECT_EQ(dibujar(0, CPoint(140, 100), CPoint(280, 30))->GetNombre(), "Línea 9");
+  // Stored with the drawing and read back.
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  Abrir(otro);
+  EXPECT_EQ(Cargar(otro, Guardar(motor)), 12345);
+  std::vector<CString> nombres;
+  for (int v = 0; v < otro.GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : otro.GetVentana(v)->GetObjetos())
+      if (o->GetTipoObject() == OG_LINEA) nombres.push_back(o->GetNombre());
+  EXPECT_EQ(nombres, (std::vector<CString>{"Soporte del año", "Línea 8", "Línea 9", "Línea 12b"}));
+}
+
 // The parameters of a calculation travel in its object's command string, one field per parameter by
 // its type, and come back in order.
 TEST_F(PersistenciaTest, LosParametrosDeLaFuenteVuelvenEnOrden) {
