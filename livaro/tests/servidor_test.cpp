@@ -512,6 +512,68 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
   EXPECT_EQ(r.Cuenta(rt::kRecargarSimbolos), 1);
 }
 
+// A symbol added to the file while the server runs (the symbol editor's new symbol) gets its
+// sample data at the reload the editor asks for, as every symbol does at the start, and trades;
+// the files of the symbols known before are left as they are.
+TEST_F(ServidorTest, ASymbolAddedWhileServingGetsItsSampleDataAtTheReload) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  a.generar = true;
+  a.anosDiarios = 1;
+  a.semanasMinuto = 1;
+  prueba::Registro registro;
+  ServidorEnHilo servidor(dir.path(), a, scratch, nullptr, registro.Funcion());
+  ASSERT_EQ(servidor.error, "");
+  const std::string san = dir.path() + "Livaro/Datos/01/0001/010001SAN.fd";
+  const std::string contenidoSan = test::ScratchFolder::Read(san);
+  ASSERT_FALSE(contenidoSan.empty());
+  const std::string base = dir.path() + "Livaro/Datos/01/0001/010001ACX";
+  ASSERT_FALSE(std::filesystem::exists(base + ".fd"));
+  {
+    CAdmSimbolos simbolos;
+    ASSERT_TRUE(simbolos.Load(CString((dir.path() + "Datos/General/Simbolos.dat").c_str())));
+    tagSIMBOLO t = *simbolos.GetItemFromName("010001SAN");
+    orv::SetTextField(t.Codigo, CString("010001ACX"));
+    orv::SetTextField(t.Nombre, CString("Acerinox"));
+    orv::SetTextField(t.Path, CString("Livaro/Datos/01/0001/010001ACX"));
+    ASSERT_EQ(simbolos.Add(t), 1);
+    ASSERT_TRUE(simbolos.Save(CString()));
+  }
+  Recibido r;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
+  cliente->Post(::RegisterWindowMessage(rt::kNombreRegistrarSimbolos), 0, 0);
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return r.Cuenta(rt::kRecargarMercados) == 1; }));
+  EXPECT_EQ(registro.Con("datos de muestra generados para 1 símbolos"), 1);
+
+  std::vector<tagBARRA> diarias, minutos;
+  BOOL intradia = FALSE;
+  tagERROR_BARRAS e;
+  {
+    std::ifstream f(base + ".fd");
+    ASSERT_TRUE(LeerBarrasCSV(f, diarias, intradia, e)) << e.mensaje.View();
+  }
+  {
+    std::ifstream f(base + ".min");
+    ASSERT_TRUE(LeerBarrasCSV(f, minutos, intradia, e)) << e.mensaje.View();
+  }
+  ASSERT_GT(diarias.size(), 200u);  // a year of trading days
+  EXPECT_GT(minutos.size(), 1440u);
+  EXPECT_EQ(diarias.back().Fecha, 20261211);
+  EXPECT_EQ(test::ScratchFolder::Read(san), contenidoSan);
+
+  ASSERT_TRUE(cliente->Registrar({"010001ACX"}));
+  ASSERT_TRUE(cliente->Esperar(3000, [&] {
+    return std::any_of(r.ticks.begin(), r.ticks.end(), [](const rt::LineaTick& t) { return t.campo == 28; });
+  }));
+  for (const auto& t : r.ticks) {
+    EXPECT_EQ(t.codigo, "010001ACX");
+    if (t.campo == 28) {
+      EXPECT_EQ(t.texto, "Acerinox");
+    }
+  }
+}
+
 TEST_F(ServidorTest, TickFilesAreReplayedWhenTheSettingsSaySo) {
   dir.Write("Livaro/Datos/01/0001/010001SAN.tck",
             "Date,Time,Field,Value\n20261211,090000,1,4.50\n20261211,090000,5,09:00:00\n20261211,090001,1,4.51\n");
