@@ -513,8 +513,9 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
 }
 
 // A symbol added to the file while the server runs (the symbol editor's new symbol) gets its
-// sample data at the reload the editor asks for, as every symbol does at the start, and trades;
-// the files of the symbols known before are left as they are.
+// sample data at the reload the editor asks for, as every symbol does at the start, and trades; one
+// whose real files were put in place first has them continued, not replaced; the files of the
+// symbols known before are left as they are.
 TEST_F(ServidorTest, ASymbolAddedWhileServingGetsItsSampleDataAtTheReload) {
   Ajustes a = AjustesPrueba();
   a.modoDemo = true;
@@ -529,14 +530,21 @@ TEST_F(ServidorTest, ASymbolAddedWhileServingGetsItsSampleDataAtTheReload) {
   ASSERT_FALSE(contenidoSan.empty());
   const std::string base = dir.path() + "Livaro/Datos/01/0001/010001ACX";
   ASSERT_FALSE(std::filesystem::exists(base + ".fd"));
+  // The real days of another new symbol, put in place before it is added.
+  const std::string reales = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,21,22,20.5,21.5,1000,0\n";
+  const std::string baseReal = dir.path() + "Livaro/Datos/01/0001/010001ACS";
+  dir.Write("Livaro/Datos/01/0001/010001ACS.fd", reales);
   {
     CAdmSimbolos simbolos;
     ASSERT_TRUE(simbolos.Load(CString((dir.path() + "Datos/General/Simbolos.dat").c_str())));
-    tagSIMBOLO t = *simbolos.GetItemFromName("010001SAN");
-    orv::SetTextField(t.Codigo, CString("010001ACX"));
-    orv::SetTextField(t.Nombre, CString("Acerinox"));
-    orv::SetTextField(t.Path, CString("Livaro/Datos/01/0001/010001ACX"));
-    ASSERT_EQ(simbolos.Add(t), 1);
+    for (const char* ticker : {"ACX", "ACS"}) {
+      tagSIMBOLO t = *simbolos.GetItemFromName("010001SAN");
+      const std::string codigo = std::string("010001") + ticker;
+      orv::SetTextField(t.Codigo, CString(codigo.c_str()));
+      orv::SetTextField(t.Nombre, CString(ticker == std::string("ACX") ? "Acerinox" : ticker));
+      orv::SetTextField(t.Path, CString(("Livaro/Datos/01/0001/" + codigo).c_str()));
+      ASSERT_EQ(simbolos.Add(t), 1);
+    }
     ASSERT_TRUE(simbolos.Save(CString()));
   }
   Recibido r;
@@ -545,6 +553,19 @@ TEST_F(ServidorTest, ASymbolAddedWhileServingGetsItsSampleDataAtTheReload) {
   cliente->Post(::RegisterWindowMessage(rt::kNombreRegistrarSimbolos), 0, 0);
   ASSERT_TRUE(cliente->Esperar(5000, [&] { return r.Cuenta(rt::kRecargarMercados) == 1; }));
   EXPECT_EQ(registro.Con("datos de muestra generados para 1 símbolos"), 1);
+  EXPECT_EQ(registro.Con("huecos rellenados en 1 símbolos"), 1);
+  {
+    // The real days stay, and the days since follow them up to the data date.
+    std::vector<tagBARRA> dias;
+    BOOL intradia = FALSE;
+    tagERROR_BARRAS e;
+    std::ifstream f(baseReal + ".fd");
+    ASSERT_TRUE(LeerBarrasCSV(f, dias, intradia, e)) << e.mensaje.View();
+    ASSERT_EQ(dias.size(), 7u);
+    EXPECT_EQ(dias.front().Fecha, 20261203);
+    EXPECT_EQ(dias.front().Cierre, 21.5);
+    EXPECT_EQ(dias.back().Fecha, 20261211);
+  }
 
   std::vector<tagBARRA> diarias, minutos;
   BOOL intradia = FALSE;
