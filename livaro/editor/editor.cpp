@@ -49,8 +49,8 @@ public:
 
 // The kinds that have a sheet, and so may be added.
 constexpr char kTiposConHoja[] = "FIVUD";
-// What the settings page stores on OK whatever the record held (point value, minimum movement,
-// days to load).
+// The settings page's first values for a symbol that has none of its own yet (point value,
+// minimum movement, days to load).
 constexpr double kValorPunto = 1;
 constexpr double kMovimientoMinimo = 125;
 constexpr std::int32_t kDiasACargar = 500;
