@@ -525,9 +525,15 @@ TEST_F(ServidorTest, ASymbolAddedWhileServingGetsItsSampleDataAtTheReload) {
   prueba::Registro registro;
   ServidorEnHilo servidor(dir.path(), a, scratch, nullptr, registro.Funcion());
   ASSERT_EQ(servidor.error, "");
-  const std::string san = dir.path() + "Livaro/Datos/01/0001/010001SAN.fd";
-  const std::string contenidoSan = test::ScratchFolder::Read(san);
-  ASSERT_FALSE(contenidoSan.empty());
+  // A symbol it knew, whose files now end days ago: the reload leaves it to the gap filling of the
+  // start and of the corrections.
+  ASSERT_FALSE(test::ScratchFolder::Read(dir.path() + "Livaro/Datos/01/0001/010001SAN.fd").empty());
+  const std::string contenidoSan =
+      "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,4,4.1,3.9,4.05,1000,0\n";
+  const std::string contenidoSanMin =
+      "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,1700,4,4.1,3.9,4.05,10,0\n";
+  const std::string san = dir.Write("Livaro/Datos/01/0001/010001SAN.fd", contenidoSan);
+  const std::string sanMin = dir.Write("Livaro/Datos/01/0001/010001SAN.min", contenidoSanMin);
   const std::string base = dir.path() + "Livaro/Datos/01/0001/010001ACX";
   ASSERT_FALSE(std::filesystem::exists(base + ".fd"));
   // The real days of another new symbol, put in place before it is added.
@@ -582,6 +588,7 @@ TEST_F(ServidorTest, ASymbolAddedWhileServingGetsItsSampleDataAtTheReload) {
   EXPECT_GT(minutos.size(), 1440u);
   EXPECT_EQ(diarias.back().Fecha, 20261211);
   EXPECT_EQ(test::ScratchFolder::Read(san), contenidoSan);
+  EXPECT_EQ(test::ScratchFolder::Read(sanMin), contenidoSanMin);
 
   ASSERT_TRUE(cliente->Registrar({"010001ACX"}));
   ASSERT_TRUE(cliente->Esperar(3000, [&] {
