@@ -303,6 +303,19 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   return int(serie.diarias.size());
 }
 
+void CServidorLivaro::PrepararSimbolos(const std::set<std::string>& conocidos) {
+  std::error_code ec;
+  int generados = 0, rellenos = 0;
+  for (const auto& s : m_simbolos) {
+    if (conocidos.count(s.codigo)) continue;
+    const bool existia = fs::exists(s.base + ".fd", ec);
+    const int n = PrepararDatos(s);
+    if (n > 0) (existia ? rellenos : generados) += 1;
+  }
+  if (generados) Log("datos de muestra generados para " + std::to_string(generados) + " símbolos");
+  if (rellenos) Log("huecos rellenados en " + std::to_string(rellenos) + " símbolos");
+}
+
 bool CServidorLivaro::Iniciar(std::string* error) {
   if (m_opciones.ajustes) {
     m_ajustes = *m_opciones.ajustes;
@@ -322,14 +335,7 @@ bool CServidorLivaro::Iniciar(std::string* error) {
         m_carpetas.cuentas + ")");
   // The days from this one on trade, weekends among them: the server is there to trade them.
   m_servidoDesde = Presente().fecha;
-  int generados = 0, rellenos = 0;
-  for (const auto& s : m_simbolos) {
-    const bool existia = fs::exists(s.base + ".fd", ec);
-    const int n = PrepararDatos(s);
-    if (n > 0) (existia ? rellenos : generados) += 1;
-  }
-  if (generados) Log("datos de muestra generados para " + std::to_string(generados) + " símbolos");
-  if (rellenos) Log("huecos rellenados en " + std::to_string(rellenos) + " símbolos");
+  PrepararSimbolos({});
 
   IniciarNoticias();
 
@@ -722,12 +728,16 @@ LRESULT CServidorLivaro::Manejar(const ipc::Incoming& in) {
     return 0;
   }
   if (in.message == m_msgRegistrar) {
+    std::set<std::string> conocidos;
+    for (const auto& s : m_simbolos) conocidos.insert(s.codigo);
     std::string error;
     if (!CargarSimbolos(&error)) {
       Log(error);
       return 0;
     }
     Log("base de símbolos leída de nuevo: " + std::to_string(m_simbolos.size()) + " símbolos");
+    // A symbol added since gets its price files as the symbols do at the start.
+    PrepararSimbolos(conocidos);
     m_pendientes.push_back([this] {
       std::vector<ipc::EndpointId> ids;
       for (const auto& [id, c] : m_clientes)

@@ -171,6 +171,9 @@ public:
   // up to the minute before the present one (minutosvivos.h ContinuarArchivos; a breadth file its
   // days, amplitud.h). Returns the bars added (-1 on error, logged).
   int PrepararDatos(const SimboloServidor& s);
+  // PrepararDatos of every symbol whose code is not among `conocidos`, and a log line of how many
+  // got sample data and how many had their gap filled.
+  void PrepararSimbolos(const std::set<std::string>& conocidos);
 
 private:
   struct Cliente;

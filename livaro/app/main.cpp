@@ -12,10 +12,12 @@
 //                                          running server and exits: for every user, or for one
 //                                          (whose password is read from the standard input, one
 //                                          line); with an address to open or the order to close
-//   livaro --editor [--dir CARPETA] [--script GUION [--salida FOTOS]]
+//   livaro --editor [--dir CARPETA] [--nuevo CODIGO [--tipo LETRA]] [--script GUION [--salida FOTOS]]
 //                                          the symbol editor's window (needs a display; the
-//                                          server itself never opens a window); GUION runs picture
-//                                          actions against it (livaro/editor/guioneditor.h)
+//                                          server itself never opens a window); with --nuevo it
+//                                          opens the sheet of a new symbol of that code and kind
+//                                          (V unless given); GUION runs picture actions against it
+//                                          (livaro/editor/guioneditor.h)
 //
 // CARPETA is the application directory (default: the profile's, see utilkit/appdir.h). A first
 // start writes "<dir>/Livaro/Livaro.ini" with demo mode on (livaro/README.md).
@@ -50,7 +52,7 @@ void AlPedirEscaneo(int) {
 int Uso() {
   std::cerr << "uso: livaro [--dir CARPETA] [--puerto-web N] [--usuario NOMBRE | --borrar NOMBRE | --preparar]\n"
                "       livaro --mensaje TEXTO [--para USUARIO] [--web DIRECCION | --cerrar]\n"
-               "       livaro --editor [--dir CARPETA] [--script GUION [--salida FOTOS]]\n";
+               "       livaro --editor [--dir CARPETA] [--nuevo CODIGO [--tipo LETRA]] [--script GUION [--salida FOTOS]]\n";
   return 2;
 }
 
@@ -84,7 +86,8 @@ std::string LeerClave() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir, usuario, borrar, guion, salida;
+  std::string dir, usuario, borrar, guion, salida, nuevo;
+  std::optional<std::string> tipo;
   bool preparar = false, editor = false;
   std::optional<std::string> textoMensaje;
   orv::livaro::MensajeUsuarios mensaje;
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
     else if (a == "--editor") editor = true;
     else if (a == "--script" && i + 1 < argc) guion = argv[++i];
     else if (a == "--salida" && i + 1 < argc) salida = argv[++i];
+    else if (a == "--nuevo" && i + 1 < argc) nuevo = argv[++i];
+    else if (a == "--tipo" && i + 1 < argc) tipo = argv[++i];
     else if (a == "--mensaje" && i + 1 < argc) textoMensaje = argv[++i];
     else if (a == "--para" && i + 1 < argc) mensaje.destinatario = argv[++i];
     else if (a == "--web" && i + 1 < argc) mensaje.direccion = argv[++i];
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
   if (deMensaje && !textoMensaje) return Uso();
   if (textoMensaje) {
     if (editor || preparar || textoPuerto || !usuario.empty() || !borrar.empty() || !guion.empty() || !salida.empty() ||
-        (mensaje.cerrar && !mensaje.direccion.empty()))
+        !nuevo.empty() || tipo || (mensaje.cerrar && !mensaje.direccion.empty()))
       return Uso();
     mensaje.texto = *textoMensaje;
     if (!mensaje.destinatario.empty()) mensaje.password = LeerClave();
@@ -124,14 +129,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (editor) {
-    if (preparar || textoPuerto || !usuario.empty() || !borrar.empty()) return Uso();
-  } else if (!guion.empty() || !salida.empty()) {
+    if (preparar || textoPuerto || !usuario.empty() || !borrar.empty() || (tipo && nuevo.empty())) return Uso();
+  } else if (!guion.empty() || !salida.empty() || !nuevo.empty() || tipo) {
     return Uso();
   }
   const std::optional<int> puertoWeb = textoPuerto ? Puerto(*textoPuerto) : std::nullopt;
   if (textoPuerto && !puertoWeb) return Uso();
   dir = dir.empty() ? std::string(GetAppDirectory().View()) : orv::NormalizeDirectory(dir);
-  if (editor) return orv::livaro::EjecutarEditor(argc, argv, {dir, guion, salida});
+  if (editor) return orv::livaro::EjecutarEditor(argc, argv, {dir, guion, salida, nuevo, tipo.value_or("V")});
   orv::livaro::Carpetas carpetas(dir);
   std::string error;
 

@@ -89,6 +89,19 @@ bool CGuionEditor::Cargar(const std::string& ruta, std::string* error) {
   return true;
 }
 
+int CGuionEditor::Preparar() {
+  if (!m_ctx) return 0;
+  for (; m_siguiente < m_lineas.size(); ++m_siguiente) {
+    const orv::guion::Linea& l = m_lineas[m_siguiente];
+    const orv::guion::Accion* accion = orv::guion::BuscarAccion(l.palabras.front());
+    if (!accion->antesDeArrancar) break;
+    m_ctx->lineaActual = l.numero;
+    if (std::string motivo = accion->ejecutar(*m_ctx, {l.palabras.begin() + 1, l.palabras.end()}); !motivo.empty())
+      return Fallo(l.numero, motivo);
+  }
+  return 0;
+}
+
 int CGuionEditor::Ejecutar(CWinApp& app, CVentanaEditor& ventana) {
   if (!m_ctx) return 0;
   m_ctx->app = &app;
@@ -96,7 +109,7 @@ int CGuionEditor::Ejecutar(CWinApp& app, CVentanaEditor& ventana) {
   orv::guion::HastaReposo(*m_ctx);
   int linea = 0;
   std::string motivo;
-  if (!orv::guion::EjecutarLineas(*m_ctx, m_lineas, 0, &linea, &motivo)) return Fallo(linea, motivo);
+  if (!orv::guion::EjecutarLineas(*m_ctx, m_lineas, m_siguiente, &linea, &motivo)) return Fallo(linea, motivo);
   return 0;
 }
 

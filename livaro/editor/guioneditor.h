@@ -30,7 +30,11 @@ public:
   // Reads the script and installs the scripted driver that answers dialogs and boxes from it.
   // False with the reason ("línea N: ..." when a line is wrong).
   bool Cargar(const std::string& ruta, std::string* error);
-  // Runs the lines against the window: 0, or 1 after printing the failed line.
+  // Before the window is made: the script's first lines that come before any other action
+  // (`answer`), so that they answer the dialogs the editor opens as it starts. 0, or 1 after
+  // printing the failed line.
+  int Preparar();
+  // Runs the other lines against the window: 0, or 1 after printing the failed line.
   int Ejecutar(CWinApp& app, CVentanaEditor& ventana);
   // After the window closed: 0, or 1 after printing what was left (a deferred failure, an answer
   // for a dialog nobody opened).
@@ -42,6 +46,7 @@ public:
 private:
   std::string m_salida;
   std::vector<orv::guion::Linea> m_lineas;
+  std::size_t m_siguiente = 0;  // the first line Ejecutar runs
   std::unique_ptr<orv::ScriptedUiDriver> m_driver;
   std::unique_ptr<orv::ScopedModalDriver> m_conductor;
   std::unique_ptr<ContextoEditor> m_ctx;

@@ -2,11 +2,14 @@
 
 #include "base/fields.h"
 #include "base/fsys.h"
+#include "base/msgbox.h"
 #include "symboleditor/mensajes.h"
 #include "symboleditor/recursos.h"
 #include "ui/controls/ctrlconst.h"
 #include "ui/core/msgmap.h"
 #include "ui/core/resources.h"
+
+#include <utility>
 
 
 namespace orv::livaro {
@@ -181,7 +184,57 @@ void CVentanaEditor::EjecutarHojaMercados() {
   if (CGridSimbolos* grid = m_panel.GetGrid()) grid->ActualizarDatosGrid(nullptr);
 }
 
+bool CVentanaEditor::AnadirSimbolo(tagSIMBOLO simbolo) {
+  if (!m_editor) return false;
+  const CString mercado = orv::GetTextField(simbolo.Mercado);
+  // The grid lists the symbols beside which the new one will stand.
+  const st_mercado* m = m_datos.mercados.GetItemCodigo(mercado);
+  m_panel.Filtrar(orv::GetTextField(simbolo.DataVendor).Str(), m ? orv::GetTextField(m->Nombre).Str() : "",
+                  se::TextoTipo(simbolo.Tipo).Str(), nullptr);
+  const CString antes = orv::GetTextField(simbolo.Codigo);
+  if (m_editor(this, simbolo, &m_datos.mercados, &m_datos.vendors) != IDOK) return false;
+  // The index sheet changes the code: the new one must do as well, and then it names the files.
+  const CString codigo = orv::GetTextField(simbolo.Codigo);
+  std::string error;
+  if (!m_datos.ComprobarCodigo(codigo, mercado, &error)) {
+    AfxMessageBox(error.c_str(), MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  if (codigo != antes) {
+    orv::SetTextField(simbolo.Path, "Livaro/Datos/" + codigo.Left(2) + "/" + mercado + "/" + codigo);
+    orv::SetTextField(simbolo.ArchiveName, codigo);
+  }
+  m_datos.simbolos.Add(simbolo);
+  // A file that could not be written (its box says so) keeps the database as the file is.
+  if (!m_datos.simbolos.Save("Simbolos.dat")) {
+    m_datos.simbolos.RemoveItem(mercado, codigo);
+    return false;
+  }
+  if (CGridSimbolos* grid = m_panel.GetGrid()) {
+    grid->ActualizarDatosGrid(nullptr);
+    for (long row = 0; row < grid->GetNumberRows(); ++row) {
+      CString c, mc;
+      if (grid->GetIdentidadFila(row, &c, &mc) && c == codigo && mc == mercado) {
+        grid->GotoRow(row);
+        break;
+      }
+    }
+  }
+  MostrarSimbolo(codigo + " - " + orv::GetTextField(simbolo.Nombre));
+  AvisarServidor();
+  return true;
+}
+
+void CVentanaEditor::PedirAlta(const tagSIMBOLO& simbolo) {
+  m_alta = simbolo;
+  PostMessage(WM_EDITOR_ALTA, 0, 0);
+}
+
 LRESULT CVentanaEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_EDITOR_ALTA) {
+    if (std::optional<tagSIMBOLO> alta = std::exchange(m_alta, std::nullopt)) AnadirSimbolo(*alta);
+    return 0;
+  }
   // What the grid posts once the symbol file was written.
   if (message == se::WM_SE_TEXTO_VENDOR || message == se::WM_SE_SIMBOLOS_BORRADOS) {
     AvisarServidor();

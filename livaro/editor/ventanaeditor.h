@@ -1,6 +1,7 @@
 // The editor's window: three drop-down lists (the vendors by name; "Todos" and the market names;
 // "Todos" and the five kind texts) above the symbol grid, the symbol under the cursor in the
-// status line, and the menu item that runs the markets sheet.
+// status line, and the menu item that runs the markets sheet. A new symbol's sheet opens over it
+// (AnadirSimbolo).
 //
 // The panel under the menu is the grid's owner: it answers 2024, 2025 and 2026 with the lists'
 // texts (kept in members, valid during the call) and shows 2034 in the status line. The frame is
@@ -15,6 +16,7 @@
 #include "ui/docview/statusbar.h"
 
 #include <memory>
+#include <optional>
 
 namespace orv::livaro {
 
@@ -27,6 +29,9 @@ enum : UINT {
   IDC_EDITOR_TIPO = 17012,
   IDC_EDITOR_MARCO_GRID = 17013
 };
+
+// Posted to the frame: the sheet of the new symbol it was given (PedirAlta) opens.
+inline constexpr UINT WM_EDITOR_ALTA = WM_APP + 1;
 
 class CVentanaEditor;
 
@@ -77,6 +82,14 @@ public:
   CString TextoEstado() const;
   // Runs the markets sheet; the server is told after every write of "Mercados.dat".
   void EjecutarHojaMercados();
+  // Adds a new symbol (CDatosEditor::NuevoSimbolo): the lists choose its vendor, market and kind,
+  // and its kind's sheet opens on it, captioned with its code. OK adds the record with what the
+  // sheet gave it to the database, writes "Simbolos.dat", shows its row and tells the running
+  // server; a code the index sheet changed must still name a new symbol of the market (else a box
+  // says why). Cancel adds nothing. True when the symbol joined the file.
+  bool AnadirSimbolo(tagSIMBOLO simbolo);
+  // AnadirSimbolo of that record once the window's messages run (WM_EDITOR_ALTA).
+  void PedirAlta(const tagSIMBOLO& simbolo);
   // Times the running server was told (found or not) and times it was found.
   int Avisos() const { return m_avisos; }
   int AvisosEntregados() const { return m_entregados; }
@@ -95,6 +108,7 @@ private:
   CPanelEditor m_panel;
   CStatusBar m_estado;
   CAvisoServidor m_aviso;
+  std::optional<tagSIMBOLO> m_alta;  // the new symbol waiting for its sheet
   int m_avisos = 0;
   int m_entregados = 0;
 

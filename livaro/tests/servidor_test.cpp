@@ -517,6 +517,96 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
   EXPECT_EQ(r.Cuenta(rt::kRecargarSimbolos), 1);
 }
 
+// A symbol added to the file while the server runs (the symbol editor's new symbol) gets its
+// sample data at the reload the editor asks for, as every symbol does at the start, and trades; one
+// whose real files were put in place first has them continued, not replaced; the files of the
+// symbols known before are left as they are.
+TEST_F(ServidorTest, ASymbolAddedWhileServingGetsItsSampleDataAtTheReload) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  a.generar = true;
+  a.anosDiarios = 1;
+  a.semanasMinuto = 1;
+  prueba::Registro registro;
+  ServidorEnHilo servidor(dir.path(), a, scratch, nullptr, registro.Funcion());
+  ASSERT_EQ(servidor.error, "");
+  // A symbol it knew, whose files now end days ago: the reload leaves it to the gap filling of the
+  // start and of the corrections.
+  ASSERT_FALSE(test::ScratchFolder::Read(dir.path() + "Livaro/Datos/01/0001/010001SAN.fd").empty());
+  const std::string contenidoSan =
+      "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,4,4.1,3.9,4.05,1000,0\n";
+  const std::string contenidoSanMin =
+      "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,1700,4,4.1,3.9,4.05,10,0\n";
+  const std::string san = dir.Write("Livaro/Datos/01/0001/010001SAN.fd", contenidoSan);
+  const std::string sanMin = dir.Write("Livaro/Datos/01/0001/010001SAN.min", contenidoSanMin);
+  const std::string base = dir.path() + "Livaro/Datos/01/0001/010001ACX";
+  ASSERT_FALSE(std::filesystem::exists(base + ".fd"));
+  // The real days of another new symbol, put in place before it is added.
+  const std::string reales = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,21,22,20.5,21.5,1000,0\n";
+  const std::string baseReal = dir.path() + "Livaro/Datos/01/0001/010001ACS";
+  dir.Write("Livaro/Datos/01/0001/010001ACS.fd", reales);
+  {
+    CAdmSimbolos simbolos;
+    ASSERT_TRUE(simbolos.Load(CString((dir.path() + "Datos/General/Simbolos.dat").c_str())));
+    for (const char* ticker : {"ACX", "ACS"}) {
+      tagSIMBOLO t = *simbolos.GetItemFromName("010001SAN");
+      const std::string codigo = std::string("010001") + ticker;
+      orv::SetTextField(t.Codigo, CString(codigo.c_str()));
+      orv::SetTextField(t.Nombre, CString(ticker == std::string("ACX") ? "Acerinox" : ticker));
+      orv::SetTextField(t.Path, CString(("Livaro/Datos/01/0001/" + codigo).c_str()));
+      ASSERT_EQ(simbolos.Add(t), 1);
+    }
+    ASSERT_TRUE(simbolos.Save(CString()));
+  }
+  Recibido r;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
+  cliente->Post(::RegisterWindowMessage(rt::kNombreRegistrarSimbolos), 0, 0);
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return r.Cuenta(rt::kRecargarMercados) == 1; }));
+  EXPECT_EQ(registro.Con("datos de muestra generados para 1 símbolos"), 1);
+  EXPECT_EQ(registro.Con("huecos rellenados en 1 símbolos"), 1);
+  {
+    // The real days stay, and the days since follow them up to the data date.
+    std::vector<tagBARRA> dias;
+    BOOL intradia = FALSE;
+    tagERROR_BARRAS e;
+    std::ifstream f(baseReal + ".fd");
+    ASSERT_TRUE(LeerBarrasCSV(f, dias, intradia, e)) << e.mensaje.View();
+    ASSERT_EQ(dias.size(), 7u);
+    EXPECT_EQ(dias.front().Fecha, 20261203);
+    EXPECT_EQ(dias.front().Cierre, 21.5);
+    EXPECT_EQ(dias.back().Fecha, 20261211);
+  }
+
+  std::vector<tagBARRA> diarias, minutos;
+  BOOL intradia = FALSE;
+  tagERROR_BARRAS e;
+  {
+    std::ifstream f(base + ".fd");
+    ASSERT_TRUE(LeerBarrasCSV(f, diarias, intradia, e)) << e.mensaje.View();
+  }
+  {
+    std::ifstream f(base + ".min");
+    ASSERT_TRUE(LeerBarrasCSV(f, minutos, intradia, e)) << e.mensaje.View();
+  }
+  ASSERT_GT(diarias.size(), 200u);  // a year of trading days
+  EXPECT_GT(minutos.size(), 1440u);
+  EXPECT_EQ(diarias.back().Fecha, 20261211);
+  EXPECT_EQ(test::ScratchFolder::Read(san), contenidoSan);
+  EXPECT_EQ(test::ScratchFolder::Read(sanMin), contenidoSanMin);
+
+  ASSERT_TRUE(cliente->Registrar({"010001ACX"}));
+  ASSERT_TRUE(cliente->Esperar(3000, [&] {
+    return std::any_of(r.ticks.begin(), r.ticks.end(), [](const rt::LineaTick& t) { return t.campo == 28; });
+  }));
+  for (const auto& t : r.ticks) {
+    EXPECT_EQ(t.codigo, "010001ACX");
+    if (t.campo == 28) {
+      EXPECT_EQ(t.texto, "Acerinox");
+    }
+  }
+}
+
 TEST_F(ServidorTest, TickFilesAreReplayedWhenTheSettingsSaySo) {
   dir.Write("Livaro/Datos/01/0001/010001SAN.tck",
             "Date,Time,Field,Value\n20261211,090000,1,4.50\n20261211,090000,5,09:00:00\n20261211,090001,1,4.51\n");
