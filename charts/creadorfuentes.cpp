@@ -255,7 +255,7 @@ int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
   CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
   CAdmCatalogo* catalogo = m_pMotor != nullptr ? m_pMotor->GetAdmCatalogo() : nullptr;
   const tagITEMCATALOGO* item = catalogo != nullptr ? catalogo->GetItemFromId(eleccion.lIdCatalogo) : nullptr;
-  const CString nombre = item != nullptr ? orv::GetTextField(item->Nombre) : CString();
+  const CString nombre = item != nullptr ? NombreItemVisible(*item) : CString();
   if (adm == nullptr || item == nullptr || eleccion.lIdCatalogo <= 0 || eleccion.lIdCatalogo > INT_MAX / 1000 - 1 ||
       eleccion.destino.nLinea < 0 || eleccion.destino.nLinea > 999) {
     Aviso("No se pudo calcular «%s».", nombre);

@@ -177,7 +177,7 @@ BOOL CDlgInsertarCalculo::OnInitDialog() {
     std::vector<std::pair<CString, long>> items;
     for (INT_PTR i = 0; i < m_pCatalogo->GetItemCount(); ++i) {
       const tagITEMCATALOGO* item = m_pCatalogo->GetItemAt(i);
-      if (item != nullptr && ItemEnLista(*item, m_nLista)) items.emplace_back(orv::GetTextField(item->Nombre), item->Id);
+      if (item != nullptr && ItemEnLista(*item, m_nLista)) items.emplace_back(NombreItemVisible(*item), item->Id);
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const auto& a, const auto& b) { return orv::CollateLess(a.first, b.first); });
@@ -422,7 +422,7 @@ void CDlgInsertarCalculo::OnOK() {
   // A breadth indicator on a price series would divide by counts that are not there.
   if (FaltaAmplitud(id)) {
     CString aviso;
-    aviso.Format(kSinAmplitud, static_cast<const char*>(m_pCatalogo->GetItemNombre(id)),
+    aviso.Format(kSinAmplitud, static_cast<const char*>(m_pCatalogo->GetItemNombreVisible(id)),
                  static_cast<const char*>(m_Destinos[static_cast<std::size_t>(serie)].nombre));
     AfxMessageBox(aviso, MB_OK | MB_ICONEXCLAMATION);
     if (series != nullptr) GotoDlgCtrl(series);
