@@ -3,7 +3,9 @@
 
 "Paralelas": once the first line is dragged out, the parallel follows the pointer beside it before
 the third click, and the click leaves two lines. "Superponer  Gráfico" asked over the prices of the
-index puts a second symbol over them, not in a pane of its own, both filling the pane. "Limpiar
+index puts a second symbol over them, not in a pane of its own, both filling the pane. "Fuerza
+relativa comparada" on the index alone does not compare the index with itself: "Aceptar" asks for the
+symbol to compare with, whose series then joins the prices. "Limpiar
 pantalla" with a trend line whose price alert is on asks first: "No" keeps the line, "Sí" clears it.
 
     tools/escritorio/dibujo.py --programa build/app/orvantis --livaro build/livaro/app/livaro
@@ -148,6 +150,37 @@ class Dibujo(prueba.Prueba):
         if self.d.buscar(r"^Insertar serie de precios$"):
             raise Fallo("el diálogo de la serie sigue abierto")
 
+    def segunda_fuente(self):
+        """"Fuerza relativa comparada" on a chart of the index alone: "Aceptar" asks for the symbol to
+        compare with ("Segunda Fuente de «Fuerza relativa comparada»") instead of comparing the index
+        with itself; with SAN, SAN's bars join the index's and the comparison takes a pane of its own."""
+        self.grafico("010001.IBEX")
+        x, y, an, al = self.d.geometria(self.principal)
+        zona = (x + 10, y + al - 300, x + an - 160, y + al - 110)  # the foot of the price pane
+        antes = self.foto("indice-solo")
+        self.d.activar(self.principal)
+        self.d.teclas("alt+i")  # Insertar Indicador
+        insertar = self.caja(r"^Insertar indicador$", "insertar-indicador")
+        self.d.escribir("Fuerza")
+        time.sleep(1)
+        self.foto("fuerza-relativa-comparada")
+        self.d.teclas("Return")  # "Aceptar"
+        pregunta = self.caja(r"^Segunda Fuente de «Fuerza relativa comparada»$", "segunda-fuente", insertar)
+        self.d.escribir("010001SAN")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(pregunta)
+        self.d.esperar_cierre(insertar)
+        time.sleep(2)
+        self.puntero_fuera()
+        time.sleep(1)
+        despues = self.foto("comparada")
+        if self.d.buscar(r"^Orvantis$"):
+            raise Fallo("la comparación con SAN da un aviso")
+        # The price pane gives its foot to the comparison's own pane: the foot no longer shows the
+        # same bars.
+        if self.barras(antes, *zona) == self.barras(despues, *zona):
+            raise Fallo("la comparación no toma un panel propio")
+
     def limpiar_pantalla(self):
         """A trend line with its price alert on (its "Alertas" page, "Activar"): "Limpiar pantalla"
         asks first; "No" keeps the line, "Sí" clears it."""
@@ -181,7 +214,7 @@ class Dibujo(prueba.Prueba):
             if respuesta == "Sí" and quedan > 5:
                 raise Fallo("«Sí» a la pregunta de «Limpiar pantalla» deja la línea")
 
-    CASOS = ["paralelas", "superponer", "limpiar_pantalla"]
+    CASOS = ["paralelas", "superponer", "segunda_fuente", "limpiar_pantalla"]
 
 
 if __name__ == "__main__":
