@@ -214,7 +214,7 @@ class Dibujo(prueba.Prueba):
             if respuesta == "Sí" and quedan > 5:
                 raise Fallo("«Sí» a la pregunta de «Limpiar pantalla» deja la línea")
 
-    CASOS = ["paralelas", "superponer", "segunda_fuente", "limpiar_pantalla"]
+    CASOS = ["paralelas", "superponer", "limpiar_pantalla", "segunda_fuente"]
 
 
 if __name__ == "__main__":
