@@ -377,13 +377,13 @@ void CDlgInsertarCalculo::OnOpcion() {
 
 void CDlgInsertarCalculo::OnOpcionElegida() {
   if (m_bMostrando) return;
-  CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS);
-  CComboBox* opciones = Control<CComboBox>(this, IDC_CRE_OPCIONES);
+  const CComboBox* opciones = Control<CComboBox>(this, IDC_CRE_OPCIONES);
+  const CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS);
   const int n = parametros != nullptr ? parametros->GetCurSel() : -1;
-  if (opciones == nullptr || n < 0 || n >= static_cast<int>(m_Filas.size())) return;
-  const tagFILA& fila = m_Filas[static_cast<std::size_t>(n)];
-  if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER && opciones->GetCurSel() >= 0 &&
-      opciones->GetCurSel() == IndiceOtroSimbolo(fila))
+  const int elegida = opciones != nullptr ? opciones->GetCurSel() : -1;
+  if (n >= 0 && n < static_cast<int>(m_Filas.size()) && elegida >= 0 &&
+      m_Filas[static_cast<std::size_t>(n)].tipo == PARAM_TIPO_DATAIDENTIFIER &&
+      elegida == IndiceOtroSimbolo(m_Filas[static_cast<std::size_t>(n)]))
     PedirSimbolo(n);
 }
 

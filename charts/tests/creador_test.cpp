@@ -120,11 +120,7 @@ protected:
     }
     WriteFile(App("Livaro/Datos/01/0001/010002BBV.min"), min);
 
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
-    motor->SetAdmFuentes(adm.get());
-    adm->Abrir();
-    motor->OnSize(0, 800, 600);
+    NuevoGrafico();
   }
   void TearDown() override {
     // As in a chart view: the engine goes first (closing the manager that hangs below it), then the
@@ -135,6 +131,16 @@ protected:
     AppFolders::TearDown();
   }
 
+  // An empty chart with its manager, in place of the one there was.
+  void NuevoGrafico() {
+    motor.reset();  // the old chart goes before its manager, as in a chart view
+    adm.reset();
+    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
+    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
+    motor->SetAdmFuentes(adm.get());
+    adm->Abrir();
+    motor->OnSize(0, 800, 600);
+  }
   CCreadorFuentes* Creador() { return static_cast<CCreadorFuentes*>(motor->GetCreadorFuentes()); }
   int RsiConMediaSobreEl();
 
@@ -622,15 +628,7 @@ TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
       input::Click(Control(d, IDOK));
       EXPECT_FALSE(d.ContinueModal());
     });
-    // Each in a new chart (a new engine) so that its kind is free; the old chart goes before its
-    // manager, as in a chart view.
-    motor.reset();
-    adm.reset();
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
-    motor->SetAdmFuentes(adm.get());
-    adm->Abrir();
-    motor->OnSize(0, 800, 600);
+    NuevoGrafico();  // each in a new chart (a new engine), so that its kind is free
     const int tipo = std::string(c.codigo) == "010002BBV" ? 1 : 2;
     // "bil" matches the name's start, not its middle: the only symbol the list shows is taken.
     ASSERT_EQ(Creador()->InsertarSerie(tipo, -1), 1);
@@ -695,13 +693,7 @@ TEST_F(CreadorTest, IntradaySeriesLoadTheDaysOfTheProfile) {
     SCOPED_TRACE(c.aviso);
     if (c.limitar >= 0) orv::AppProfile().WriteProfileInt("Graficos", "LimitarDiasCargar", c.limitar);
     if (c.dias >= 0) orv::AppProfile().WriteProfileInt("Graficos", "NumeroDiasDiasCargar", c.dias);
-    motor.reset();  // the old chart goes before its manager, as in a chart view
-    adm.reset();
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
-    motor->SetAdmFuentes(adm.get());
-    adm->Abrir();
-    motor->OnSize(0, 800, 600);
+    NuevoGrafico();
     ui.OnDialog([&](CDialog& d) {
       EXPECT_EQ(Texto(d, IDC_SER_DIAS), c.aviso);
       EXPECT_EQ(Lineas(d, IDC_SER_COMPRESION), std::vector<std::string>{"Minutos"});
@@ -796,15 +788,17 @@ protected:
     });
     ASSERT_EQ(Creador()->InsertarSerie(2, 0), 1);
   }
-  // The comparison the chart shows last: its inputs, and its value at the last bar.
-  void Comparacion(CFuenteDatos*& primera, CFuenteDatos*& segunda, double& ultimo) {
+  // The comparison the chart shows last is of Santander (the first series) with Telefónica (the
+  // second): its inputs, and its value at the last bar.
+  void CompruebaSantanderConTelefonica() {
     CFuenteDatos* f = Objetos(motor->GetNumeroVentanas() - 1).back()->GetFuente();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(adm->GetEntrada(f->GetIDFuente())->IdCalculo, 57000);
     ASSERT_EQ(f->GetNumeroProveedores(), 2);
-    primera = f->GetProveedor(0).Fuente;
-    segunda = f->GetProveedor(1).Fuente;
-    ultimo = f->GetDatos(f->GetTotalDatos(0) - 1, 0, 0).GetDouble();
+    EXPECT_EQ(f->GetProveedor(0).Fuente, motor->GetSerie(0));
+    EXPECT_EQ(f->GetProveedor(1).Fuente, motor->GetSerie(1));
+    EXPECT_DOUBLE_EQ(f->GetDatos(f->GetTotalDatos(0) - 1, 0, 0).GetDouble(),
+                     motor->GetSerie(0)->GetDatos(59, 0, 0).GetDouble() / 4);
   }
 };
 
@@ -836,12 +830,7 @@ TEST_F(CreadorDosFuentesTest, TheSecondSourceStartsFromAnotherSeriesOfTheChart) 
   });
   ASSERT_EQ(Creador()->InsertarIndicador(), 1);
   EXPECT_EQ(ui.Dialogs().size(), 3u) << "no symbol was asked for";
-  CFuenteDatos *primera = nullptr, *segunda = nullptr;
-  double ultimo = 0;
-  Comparacion(primera, segunda, ultimo);
-  EXPECT_EQ(primera, motor->GetSerie(0));
-  EXPECT_EQ(segunda, motor->GetSerie(1));
-  EXPECT_DOUBLE_EQ(ultimo, motor->GetSerie(0)->GetDatos(59, 0, 0).GetDouble() / 4);
+  CompruebaSantanderConTelefonica();
 }
 
 // Alone on the chart, the second source has none: the row and the description say so, and
@@ -863,13 +852,7 @@ TEST_F(CreadorDosFuentesTest, AloneOnTheChartTheSecondSymbolIsAskedFor) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.como) + " " + (c.simbolo != nullptr ? c.simbolo : "(cancelado)"));
-    motor.reset();  // a new chart of Santander alone
-    adm.reset();
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
-    motor->SetAdmFuentes(adm.get());
-    adm->Abrir();
-    motor->OnSize(0, 800, 600);
+    NuevoGrafico();  // of Santander alone
     CargarSantander();
     ui.ClearDialogs();
     const std::string san(motor->GetSerie(0)->GetNombreFuente().View());
@@ -926,12 +909,7 @@ TEST_F(CreadorDosFuentesTest, AloneOnTheChartTheSecondSymbolIsAskedFor) {
     EXPECT_EQ(motor->GetSerie(1)->GetNombreFuente().View().find("TEF") != std::string_view::npos, true);
     EXPECT_EQ(Objetos(0).size(), 2u);
     ASSERT_EQ(motor->GetNumeroVentanas(), 2);
-    CFuenteDatos *primera = nullptr, *segunda = nullptr;
-    double ultimo = 0;
-    Comparacion(primera, segunda, ultimo);
-    EXPECT_EQ(primera, motor->GetSerie(0));
-    EXPECT_EQ(segunda, motor->GetSerie(1));
-    EXPECT_DOUBLE_EQ(ultimo, motor->GetSerie(0)->GetDatos(59, 0, 0).GetDouble() / 4);
+    CompruebaSantanderConTelefonica();
   }
 }
 
