@@ -61,8 +61,8 @@ CFuenteDatos* CAdmFuentes::Fabricar(int nIdCalculo, tagENTRADAS& r, int& nClase)
   const CString codigo = orv::GetTextField(r.item.Codigo), progId = orv::GetTextField(r.item.ProgId);
   CFuenteDatos* envoltorio = nullptr;
   switch (r.item.Tipo) {
-    case ITEM_TIPO_INDICADOR:  // a user indicator is called after the item's name
-      envoltorio = fabrica->CrearOsciladorVba(orv::GetTextField(r.item.Nombre), progId, m_pGrafico, entrada);
+    case ITEM_TIPO_INDICADOR:  // a user indicator is called after the item, as the user reads it
+      envoltorio = fabrica->CrearOsciladorVba(NombreItemVisible(r.item), progId, m_pGrafico, entrada);
       nClase = CLASE_INDICADOR;
       break;
     case ITEM_TIPO_PAINTBAR:

@@ -125,7 +125,7 @@ std::vector<tagDESTINO_CALCULO> CCreadorFuentes::Destinos(BOOL bSoloSeries) {
   for (int n = 0; CFuenteDatos* serie = m_pMotor->GetSerie(n); ++n) {
     const auto* svr = dynamic_cast<CSvrDatos*>(serie);
     const BOOL amplitud = svr != nullptr && svr->GetLectura().nForma == BARRAS_AMPLITUD ? TRUE : FALSE;
-    destinos.push_back({serie->GetIDFuente(), 0, serie->GetNombreFuente(), amplitud});
+    destinos.push_back({serie->GetIDFuente(), 0, serie->GetNombreFuente(), amplitud, TRUE});
   }
   if (bSoloSeries) return destinos;
   // The calculations the chart shows, line by line.
@@ -156,6 +156,9 @@ int CCreadorFuentes::InsertarDeLista(UINT nIdDialogo, LISTA_CATALOGO lista) {
   }
   CDlgInsertarCalculo dlg(nIdDialogo, m_pMotor->GetAdmCatalogo(), lista, Destinos(lista != LISTA_INDICADORES),
                           m_pMotor->GetView());
+  dlg.SetPedirSerie([this](CWnd* pPadre, const CString& titulo, tagSERIE_ENTRADA& serie) {
+    return PedirSerie(pPadre, titulo, serie);
+  });
   if (dlg.DoModal() != IDOK) return -1;
   return InsertarCalculo(dlg.GetEleccion());
 }
@@ -165,6 +168,21 @@ int CCreadorFuentes::InsertarIndicador() { return InsertarDeLista(IDD_CRE_INDICA
 int CCreadorFuentes::InsertarEstudio() { return InsertarDeLista(IDD_CRE_ESTUDIO, LISTA_ESTUDIOS); }
 
 int CCreadorFuentes::InsertarSistema() { return InsertarDeLista(IDD_CRE_SISTEMA, LISTA_SISTEMAS); }
+
+BOOL CCreadorFuentes::PedirSerie(CWnd* pPadre, const CString& titulo, tagSERIE_ENTRADA& serie) {
+  if (m_pMotor == nullptr || m_pMotor->GetNumDatasGraficos() <= 0) return FALSE;
+  // A series of the chart's one time axis: its compression, shown and kept.
+  const int compresion = m_pMotor->GetCompresionEV(), tipoCompresion = m_pMotor->GetTipoCompresionEV();
+  const int tipo = tipoCompresion == COMPRESION_MINUTOS || tipoCompresion == COMPRESION_TICKS ? 1 : 2;
+  CDlgInsertarSerie dlg(m_pMotor->GetAdmSimbolos().get(), tipo, tipo == 1 ? DiasIntradia() : 0, TRUE, compresion,
+                        tipoCompresion, pPadre);
+  dlg.SetTitulo(titulo);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  serie.serie = dlg.GetEleccion();
+  serie.nTipo = tipo;
+  serie.nombre = dlg.GetNombreSimbolo();
+  return TRUE;
+}
 
 int CCreadorFuentes::InsertarSerie(int nTipo, int nVentana) {
   if (m_pMotor == nullptr) return 0;
@@ -180,11 +198,19 @@ int CCreadorFuentes::InsertarSerie(int nTipo, int nVentana) {
 }
 
 int CCreadorFuentes::CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana) {
-  CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
-  if (adm == nullptr) {
+  if (PonerSerie(eleccion, nTipo, nVentana) == nullptr) {
     Aviso("No se pudo cargar la serie de «%s».", eleccion.codigo);
     return 0;
   }
+  m_pMotor->MostrarUltimas();
+  m_pMotor->SetModificado(1);
+  m_pMotor->ActualizarGrafico();
+  return 1;
+}
+
+CObjetoGrafico* CCreadorFuentes::PonerSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana) {
+  CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
+  if (adm == nullptr) return nullptr;
   VARIANT codigo;
   VariantInit(&codigo);
   codigo.vt = VT_BSTR;
@@ -209,15 +235,8 @@ int CCreadorFuentes::CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, i
     }
     objeto = m_pMotor->InsertarSerie(fuente, nVentana, 2);
   }
-  if (objeto == nullptr) {
-    if (indice >= 0) adm->LiberarFuente(indice);
-    Aviso("No se pudo cargar la serie de «%s».", eleccion.codigo);
-    return 0;
-  }
-  m_pMotor->MostrarUltimas();
-  m_pMotor->SetModificado(1);
-  m_pMotor->ActualizarGrafico();
-  return 1;
+  if (objeto == nullptr && indice >= 0) adm->LiberarFuente(indice);
+  return objeto;
 }
 
 BOOL CCreadorFuentes::MuestraSerie(int nVentana) {
@@ -255,7 +274,7 @@ int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
   CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
   CAdmCatalogo* catalogo = m_pMotor != nullptr ? m_pMotor->GetAdmCatalogo() : nullptr;
   const tagITEMCATALOGO* item = catalogo != nullptr ? catalogo->GetItemFromId(eleccion.lIdCatalogo) : nullptr;
-  const CString nombre = item != nullptr ? orv::GetTextField(item->Nombre) : CString();
+  const CString nombre = item != nullptr ? NombreItemVisible(*item) : CString();
   if (adm == nullptr || item == nullptr || eleccion.lIdCatalogo <= 0 || eleccion.lIdCatalogo > INT_MAX / 1000 - 1 ||
       eleccion.destino.nLinea < 0 || eleccion.destino.nLinea > 999) {
     Aviso("No se pudo calcular «%s».", nombre);
@@ -264,13 +283,42 @@ int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
   const int ventanaItem = item->Window, escalaItem = item->Escala;
   const double cotaSuperior = item->CotaEscalaSuperior, cotaInferior = item->CotaEscalaInferior;
 
+  // The symbols chosen for further source inputs: their series go over the pane of the
+  // calculation's source, and their entries are those inputs. They go again when the calculation
+  // cannot be inserted.
+  std::vector<CCatVariant> elegidos = eleccion.valores;
+  std::vector<CObjetoGrafico*> puestas;
+  auto quitarPuestas = [&] {
+    for (CObjetoGrafico* o : puestas) m_pMotor->BorrarObjetoUsuario(o);
+  };
+  if (!eleccion.series.empty()) {
+    st_ObjetoFuente base;
+    int ventanaBase = 0;
+    if (m_pMotor->BuscarObjetoFuente(eleccion.destino.nEntrada, &base) && base.pObjeto != nullptr)
+      ventanaBase = std::max(0, m_pMotor->GetIndiceVentana(m_pMotor->VentanaDeObjeto(base.pObjeto)));
+    for (const tagSERIE_ENTRADA& s : eleccion.series) {
+      CObjetoGrafico* o = s.nValor < elegidos.size() ? PonerSerie(s.serie, s.nTipo, ventanaBase) : nullptr;
+      if (o == nullptr) {
+        quitarPuestas();
+        Aviso("No se pudo cargar la serie de «%s».", s.serie.codigo);
+        return 0;
+      }
+      puestas.push_back(o);
+      VARIANT v;
+      VariantInit(&v);
+      v.vt = VT_I4;
+      v.lVal = o->GetFuente()->GetIDFuente();
+      elegidos[s.nValor] = v;
+    }
+  }
+
   // The values travel as the manager's value array (lower bound 1).
   SAFEARRAY* valores = nullptr;
-  if (!eleccion.valores.empty()) {
-    valores = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(eleccion.valores.size()));
-    for (LONG k = 0; valores != nullptr && k < static_cast<LONG>(eleccion.valores.size()); ++k) {
+  if (!elegidos.empty()) {
+    valores = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(elegidos.size()));
+    for (LONG k = 0; valores != nullptr && k < static_cast<LONG>(elegidos.size()); ++k) {
       LONG posicion = k + 1;
-      VARIANT v = eleccion.valores[static_cast<std::size_t>(k)];
+      VARIANT v = elegidos[static_cast<std::size_t>(k)];
       SafeArrayPutElement(valores, &posicion, &v);
     }
   }
@@ -333,6 +381,7 @@ int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
   }
   if (objeto == nullptr) {
     if (indice >= 0) adm->LiberarFuente(indice);
+    quitarPuestas();
     Aviso("No se pudo calcular «%s».", nombre);
     return 0;
   }

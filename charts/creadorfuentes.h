@@ -10,6 +10,9 @@
 //     into a pane of the chart or a new one (-1). While the profile's Graficos\LimitarDiasCargar
 //     is set, an intraday series loads the last Graficos\NumeroDiasDiasCargar days only. A chart
 //     that already shows series has one time axis: a new series takes the chart's compression.
+// A calculation that compares its source with the series of a symbol the chart does not show yet
+// (the user asked for it in the dialog) lays that series over the pane of its source first, as
+// "Superponer Gráfico" does; the series goes again when the calculation cannot be inserted.
 // Each answers 1 when something was inserted, -1 when the user cancelled and 0 when the request
 // failed: a request the data-source manager refuses shows "No se pudo cargar la serie de «%s»."
 // (or, for a calculation, "No se pudo calcular «%s».") and leaves the chart as it was.
@@ -31,6 +34,8 @@
 #include <vector>
 
 class CAdministradorGrafico;
+class CObjetoGrafico;
+class CWnd;
 struct tagITEMCATALOGO;
 
 // The catalog lists the three calculation dialogs show.
@@ -46,16 +51,7 @@ struct tagDESTINO_CALCULO {
   int nLinea = 0;
   CString nombre;  // as the dialogs show it
   BOOL bAmplitud = FALSE;  // a market-breadth series (advances, declines and their volumes)
-};
-
-// A calculation as the user chose it: the catalog item, its source, and the values of the item's
-// parameters after the first (the source itself) in the order of the catalog's list, as the
-// data-source manager takes them: the entry index of each further source input, numbers as
-// doubles, texts as texts, VT_ERROR for the output lines (not the user's to choose).
-struct tagELECCION_CALCULO {
-  long lIdCatalogo = -1;
-  tagDESTINO_CALCULO destino;
-  std::vector<CCatVariant> valores;
+  BOOL bSerie = FALSE;     // a price series of the chart (not a line of a calculation)
 };
 
 // A price series as the user chose it.
@@ -63,6 +59,28 @@ struct tagELECCION_SERIE {
   CString codigo;  // the symbol's code
   int nCompresion = 1;
   int nTipoCompresion = 2;  // TIPO_COMPRESION
+};
+
+// A further source input of a calculation that reads the series of a symbol the chart does not show
+// yet ("Otro símbolo…"): the series is laid over the pane of the calculation's source, and its entry
+// becomes the value at position nValor, before the calculation is requested.
+struct tagSERIE_ENTRADA {
+  std::size_t nValor = 0;
+  tagELECCION_SERIE serie;
+  int nTipo = 2;   // 1 intraday, 2 end of day
+  CString nombre;  // the symbol, as the dialogs show it
+};
+
+// A calculation as the user chose it: the catalog item, its source, and the values of the item's
+// parameters after the first (the source itself) in the order of the catalog's list, as the
+// data-source manager takes them: the entry index of each further source input, numbers as
+// doubles, texts as texts, VT_ERROR for the output lines (not the user's to choose); and the series
+// to load for further source inputs.
+struct tagELECCION_CALCULO {
+  long lIdCatalogo = -1;
+  tagDESTINO_CALCULO destino;
+  std::vector<CCatVariant> valores;
+  std::vector<tagSERIE_ENTRADA> series;
 };
 
 class CCreadorFuentes : public CCreadorAbstract {
@@ -84,6 +102,10 @@ public:
   // nTipo 1 intraday, 2 end of day; nVentana the pane, -1 a new one; a pane that shows no price
   // series (an indicator's) stands for the pane of the chart's first series.
   int CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana);
+  // Asks the user for the symbol of a further source input of a calculation: the series dialog
+  // over pPadre with that title, the chart's compression fixed. FALSE when cancelled or when the
+  // chart shows no series.
+  BOOL PedirSerie(CWnd* pPadre, const CString& titulo, tagSERIE_ENTRADA& serie);
 
   // The sources of the chart a calculation can be made on: its price series, then (unless
   // bSoloSeries) each line of the calculations it shows.
@@ -103,6 +125,9 @@ public:
 
 private:
   int InsertarDeLista(UINT nIdDialogo, LISTA_CATALOGO lista);
+  // CargarSerie without its message and without moving the view: the object that shows the
+  // series, or null (nothing left in the chart or in its manager).
+  CObjetoGrafico* PonerSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana);
 
   CAdministradorGrafico* m_pMotor;
 };

@@ -84,6 +84,12 @@ constexpr const char* kSinEstudios =
     "No hay estudios en el catálogo. Cree uno con «Crear estudio con Visual Basic» o incorpore sus proyectos con "
     "«Incorporar nuevos proyectos VBA» (menú Programación).";
 
+// A further source input: the option that asks for a symbol, what its row shows while it has no
+// source, and what the description then says.
+constexpr const char* kOtroSimbolo = "Otro símbolo…";
+constexpr const char* kSinElegir = "(sin elegir)";
+constexpr const char* kElijaFuente = "Elija en «%s» con qué serie se compara.";
+
 // What a market-breadth indicator needs, said where the chosen series lacks it.
 constexpr const char* kNecesitaAmplitud =
     "Necesita una serie de amplitud de mercado: valores que suben y que bajan y el volumen de cada grupo.";
@@ -141,6 +147,9 @@ BOOL LeerNumero(CString texto, double& v) {
   return fin != inicio && *fin == '\0' && std::isfinite(v) ? TRUE : FALSE;
 }
 
+// A symbol as the series dialog lists it.
+CString NombreSimbolo(const tagSIMBOLO& s) { return orv::GetTextField(s.Codigo) + " - " + orv::GetTextField(s.Nombre); }
+
 BOOL EsEntero(BYTE tipo) { return tipo == PARAM_TIPO_LONG || tipo == PARAM_TIPO_INTEGER ? TRUE : FALSE; }
 
 template <class T>
@@ -159,6 +168,7 @@ BEGIN_MESSAGE_MAP(CDlgInsertarCalculo, CDialog)
   ON_LBN_SELCHANGE(IDC_CRE_PARAMETROS, &CDlgInsertarCalculo::OnParametro)
   ON_EN_CHANGE(IDC_CRE_VALOR, &CDlgInsertarCalculo::OnValor)
   ON_CBN_SELCHANGE(IDC_CRE_OPCIONES, &CDlgInsertarCalculo::OnOpcion)
+  ON_CBN_SELENDOK(IDC_CRE_OPCIONES, &CDlgInsertarCalculo::OnOpcionElegida)
   ON_CBN_SELCHANGE(IDC_CRE_SERIE, &CDlgInsertarCalculo::OnSerie)
 END_MESSAGE_MAP()
 
@@ -177,7 +187,7 @@ BOOL CDlgInsertarCalculo::OnInitDialog() {
     std::vector<std::pair<CString, long>> items;
     for (INT_PTR i = 0; i < m_pCatalogo->GetItemCount(); ++i) {
       const tagITEMCATALOGO* item = m_pCatalogo->GetItemAt(i);
-      if (item != nullptr && ItemEnLista(*item, m_nLista)) items.emplace_back(orv::GetTextField(item->Nombre), item->Id);
+      if (item != nullptr && ItemEnLista(*item, m_nLista)) items.emplace_back(NombreItemVisible(*item), item->Id);
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const auto& a, const auto& b) { return orv::CollateLess(a.first, b.first); });
@@ -219,7 +229,6 @@ void CDlgInsertarCalculo::CargarParametros(long lId) {
   m_nTotalParametros = 0;
   CString descripcion;
   if (lId >= 0 && m_pCatalogo != nullptr) {
-    descripcion = Descripcion(lId);
     CParametros lista(1);
     m_pCatalogo->GetParam(lId, &lista, PARAM_DES_CUALQUIERA, PARAM_TIPO_CUALQUIERA);
     m_nTotalParametros = static_cast<int>(lista.GetSize());
@@ -234,7 +243,7 @@ void CDlgInsertarCalculo::CargarParametros(long lId) {
       f.inferior = p.LimInferior;
       f.superior = p.LimSuperior;
       if (p.Tipo == PARAM_TIPO_DATAIDENTIFIER) {
-        f.opcion = m_Destinos.empty() ? -1 : 0;
+        f.opcion = -1;  // below: another series than the one it is calculated on
       } else if (p.Tipo == PARAM_TIPO_PRICE) {
         const int codigo = static_cast<int>(NumeroDeVariant(p.Predeterminado));
         for (int k = 0; k < static_cast<int>(std::size(kCamposPrecio)); ++k)
@@ -250,6 +259,8 @@ void CDlgInsertarCalculo::CargarParametros(long lId) {
       }
       m_Filas.push_back(f);
     }
+    FuentesPorDefecto();
+    descripcion = Descripcion(lId);
   }
   m_bMostrando = true;
   SetDlgItemText(IDC_CRE_DESCRIPCION, descripcion);
@@ -267,7 +278,9 @@ CString CDlgInsertarCalculo::LineaParametro(const tagFILA& fila) const {
   if (fila.tipo == PARAM_TIPO_PRICE)
     valor = fila.opcion >= 0 ? kCamposPrecio[fila.opcion].nombre : "";
   else if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER)
-    valor = fila.opcion >= 0 ? m_Destinos[static_cast<std::size_t>(fila.opcion)].nombre : CString();
+    valor = fila.opcion >= 0                 ? m_Destinos[static_cast<std::size_t>(fila.opcion)].nombre
+            : fila.opcion == kOpcionSimbolo ? fila.serie.nombre
+                                             : CString(kSinElegir);
   else
     valor = fila.texto;
   return fila.nombre + ": " + valor;
@@ -287,8 +300,13 @@ void CDlgInsertarCalculo::MostrarParametro() {
       for (const tagCAMPO_PRECIO& c : kCamposPrecio) opciones->AddString(c.nombre);
     } else if (fila != nullptr && fila->tipo == PARAM_TIPO_DATAIDENTIFIER) {
       for (const tagDESTINO_CALCULO& d : m_Destinos) opciones->AddString(d.nombre);
+      if (IndiceSimbolo(*fila) >= 0) opciones->AddString(fila->serie.nombre);
+      if (IndiceOtroSimbolo(*fila) >= 0) opciones->AddString(kOtroSimbolo);
     }
-    opciones->SetCurSel(fila != nullptr && EsOpcion(*fila) ? fila->opcion : -1);
+    int actual = fila != nullptr && EsOpcion(*fila) ? fila->opcion : -1;
+    if (fila != nullptr && fila->tipo == PARAM_TIPO_DATAIDENTIFIER && fila->opcion == kOpcionSimbolo)
+      actual = IndiceSimbolo(*fila);
+    opciones->SetCurSel(actual);
     opciones->EnableWindow(fila != nullptr && EsOpcion(*fila));
   }
   if (valor != nullptr) {
@@ -343,14 +361,101 @@ void CDlgInsertarCalculo::OnOpcion() {
   const int n = parametros != nullptr ? parametros->GetCurSel() : -1;
   if (opciones == nullptr || n < 0 || n >= static_cast<int>(m_Filas.size())) return;
   tagFILA& fila = m_Filas[static_cast<std::size_t>(n)];
-  fila.opcion = opciones->GetCurSel();
+  const int elegida = opciones->GetCurSel();
+  if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER) {
+    // "Otro símbolo…" asks once it is picked (the list closed): OnOpcionElegida.
+    if (elegida < 0 || elegida == IndiceOtroSimbolo(fila)) return;
+    fila.opcion = elegida == IndiceSimbolo(fila) ? kOpcionSimbolo : elegida;
+    fila.bElegida = true;
+    const long id = ItemElegido();
+    if (id >= 0) SetDlgItemText(IDC_CRE_DESCRIPCION, Descripcion(id));
+  } else {
+    fila.opcion = elegida;
+  }
   RenovarLinea(*parametros, n);
 }
 
+void CDlgInsertarCalculo::OnOpcionElegida() {
+  if (m_bMostrando) return;
+  const CComboBox* opciones = Control<CComboBox>(this, IDC_CRE_OPCIONES);
+  const CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS);
+  const int n = parametros != nullptr ? parametros->GetCurSel() : -1;
+  const int elegida = opciones != nullptr ? opciones->GetCurSel() : -1;
+  if (n >= 0 && n < static_cast<int>(m_Filas.size()) && elegida >= 0 &&
+      m_Filas[static_cast<std::size_t>(n)].tipo == PARAM_TIPO_DATAIDENTIFIER &&
+      elegida == IndiceOtroSimbolo(m_Filas[static_cast<std::size_t>(n)]))
+    PedirSimbolo(n);
+}
+
 void CDlgInsertarCalculo::OnSerie() {
+  // The further sources follow the series it is calculated on, until the user picks one.
+  FuentesPorDefecto();
+  if (CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS)) {
+    const int actual = parametros->GetCurSel();
+    for (int i = 0; i < static_cast<int>(m_Filas.size()); ++i)
+      if (m_Filas[static_cast<std::size_t>(i)].tipo == PARAM_TIPO_DATAIDENTIFIER) RenovarLinea(*parametros, i);
+    m_bMostrando = true;
+    parametros->SetCurSel(actual);
+    m_bMostrando = false;
+    MostrarParametro();
+  }
   const long id = ItemElegido();
   if (id >= 0) SetDlgItemText(IDC_CRE_DESCRIPCION, Descripcion(id));
   Habilitar();
+}
+
+bool CDlgInsertarCalculo::FaltaFuente(const tagFILA& fila) {
+  return fila.tipo == PARAM_TIPO_DATAIDENTIFIER && fila.opcion < 0 && fila.opcion != kOpcionSimbolo;
+}
+
+int CDlgInsertarCalculo::FuentePorDefecto() {
+  const tagDESTINO_CALCULO* base = DestinoElegido();
+  if (base == nullptr) return -1;
+  for (std::size_t i = 0; i < m_Destinos.size(); ++i) {
+    const tagDESTINO_CALCULO& d = m_Destinos[i];
+    if (d.bSerie && d.nEntrada != base->nEntrada && d.bAmplitud == base->bAmplitud) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CDlgInsertarCalculo::FuentesPorDefecto() {
+  const int defecto = FuentePorDefecto();
+  for (tagFILA& f : m_Filas)
+    if (f.tipo == PARAM_TIPO_DATAIDENTIFIER && !f.bElegida) f.opcion = defecto;
+}
+
+int CDlgInsertarCalculo::IndiceSimbolo(const tagFILA& fila) const {
+  return fila.serie.nombre.IsEmpty() ? -1 : static_cast<int>(m_Destinos.size());
+}
+
+int CDlgInsertarCalculo::IndiceOtroSimbolo(const tagFILA& fila) const {
+  if (!m_PedirSerie) return -1;
+  return static_cast<int>(m_Destinos.size()) + (IndiceSimbolo(fila) >= 0 ? 1 : 0);
+}
+
+void CDlgInsertarCalculo::SeleccionarFila(int n) {
+  if (CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS)) parametros->SetCurSel(n);
+  MostrarParametro();
+}
+
+BOOL CDlgInsertarCalculo::PedirSimbolo(int n) {
+  tagFILA& fila = m_Filas[static_cast<std::size_t>(n)];
+  tagSERIE_ENTRADA serie;
+  CString titulo;
+  const long id = ItemElegido();
+  titulo.Format("%s de «%s»", static_cast<const char*>(fila.nombre),
+                static_cast<const char*>(m_pCatalogo != nullptr ? m_pCatalogo->GetItemNombreVisible(id) : CString()));
+  if (!m_PedirSerie || !m_PedirSerie(this, titulo, serie)) {
+    MostrarParametro();  // the list shows the option the row had
+    return FALSE;
+  }
+  fila.serie = serie;
+  fila.opcion = kOpcionSimbolo;
+  fila.bElegida = true;
+  if (CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS)) RenovarLinea(*parametros, n);
+  MostrarParametro();
+  if (id >= 0) SetDlgItemText(IDC_CRE_DESCRIPCION, Descripcion(id));
+  return TRUE;
 }
 
 const tagDESTINO_CALCULO* CDlgInsertarCalculo::DestinoElegido() {
@@ -367,11 +472,23 @@ BOOL CDlgInsertarCalculo::FaltaAmplitud(long lId) {
 CString CDlgInsertarCalculo::Descripcion(long lId) {
   CString texto = m_pCatalogo != nullptr ? m_pCatalogo->GetItemDescripcion(lId) : CString();
   if (FaltaAmplitud(lId)) texto += CString(texto.IsEmpty() ? "" : " ") + kNecesitaAmplitud;
+  for (const tagFILA& f : m_Filas) {
+    if (!FaltaFuente(f)) continue;
+    CString aviso;
+    aviso.Format(kElijaFuente, static_cast<const char*>(f.nombre));
+    texto += CString(texto.IsEmpty() ? "" : " ") + aviso;
+    break;
+  }
   return texto;
 }
 
 BOOL CDlgInsertarCalculo::LeerFila(const tagFILA& fila, CCatVariant& valor, CString& error) const {
   if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER) {
+    if (fila.opcion == kOpcionSimbolo) {
+      // Its entry is known once the creator has loaded the series.
+      valor = CCatVariant();
+      return TRUE;
+    }
     if (fila.opcion < 0 || fila.opcion >= static_cast<int>(m_Destinos.size())) {
       error.Format("Elija la fuente de «%s».", static_cast<const char*>(fila.nombre));
       return FALSE;
@@ -422,11 +539,21 @@ void CDlgInsertarCalculo::OnOK() {
   // A breadth indicator on a price series would divide by counts that are not there.
   if (FaltaAmplitud(id)) {
     CString aviso;
-    aviso.Format(kSinAmplitud, static_cast<const char*>(m_pCatalogo->GetItemNombre(id)),
+    aviso.Format(kSinAmplitud, static_cast<const char*>(m_pCatalogo->GetItemNombreVisible(id)),
                  static_cast<const char*>(m_Destinos[static_cast<std::size_t>(serie)].nombre));
     AfxMessageBox(aviso, MB_OK | MB_ICONEXCLAMATION);
     if (series != nullptr) GotoDlgCtrl(series);
     return;
+  }
+
+  // A further source nobody has chosen: the symbol it compares with is asked for now.
+  for (int i = 0; i < static_cast<int>(m_Filas.size()) && m_PedirSerie; ++i) {
+    if (!FaltaFuente(m_Filas[static_cast<std::size_t>(i)])) continue;
+    SeleccionarFila(i);
+    if (!PedirSimbolo(i)) {
+      if (CWnd* campo = GetDlgItem(static_cast<int>(IDC_CRE_OPCIONES))) GotoDlgCtrl(campo);
+      return;
+    }
   }
 
   // One value per parameter after the first, in the catalog's order; output lines left out.
@@ -438,21 +565,27 @@ void CDlgInsertarCalculo::OnOK() {
     omitido.scode = DISP_E_PARAMNOTFOUND;
     v = omitido;
   }
+  std::vector<tagSERIE_ENTRADA> simbolos;
   for (std::size_t i = 0; i < m_Filas.size(); ++i) {
     const tagFILA& fila = m_Filas[i];
     CString error;
-    if (!LeerFila(fila, valores[static_cast<std::size_t>(fila.nPosicion - 1)], error)) {
+    const std::size_t k = static_cast<std::size_t>(fila.nPosicion - 1);
+    if (!LeerFila(fila, valores[k], error)) {
       AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-      if (CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS)) parametros->SetCurSel(static_cast<int>(i));
-      MostrarParametro();
+      SeleccionarFila(static_cast<int>(i));
       if (CWnd* campo = GetDlgItem(static_cast<int>(EsOpcion(fila) ? IDC_CRE_OPCIONES : IDC_CRE_VALOR)))
         GotoDlgCtrl(campo);
       return;
+    }
+    if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER && fila.opcion == kOpcionSimbolo) {
+      simbolos.push_back(fila.serie);
+      simbolos.back().nValor = k;
     }
   }
   m_Eleccion.lIdCatalogo = id;
   m_Eleccion.destino = m_Destinos[static_cast<std::size_t>(serie)];
   m_Eleccion.valores = std::move(valores);
+  m_Eleccion.series = std::move(simbolos);
   EndDialog(IDOK);
 }
 
@@ -480,6 +613,7 @@ CDlgInsertarSerie::~CDlgInsertarSerie() = default;
 
 BOOL CDlgInsertarSerie::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (!m_strTitulo.IsEmpty()) SetWindowText(m_strTitulo);
   if (CComboBox* compresion = Control<CComboBox>(this, IDC_SER_COMPRESION)) {
     if (m_bCompresionFija) {
       const int n = compresion->AddString(NombreCompresion(m_Eleccion.nTipoCompresion));
@@ -550,7 +684,7 @@ void CDlgInsertarSerie::Mostrar(const std::vector<int>& posiciones) {
   for (const int i : posiciones) {
     const tagSIMBOLO* s = m_pSimbolos->GetItem(static_cast<long>(i));
     if (s == nullptr) continue;
-    lista->AddString(orv::GetTextField(s->Codigo) + " - " + orv::GetTextField(s->Nombre));
+    lista->AddString(NombreSimbolo(*s));
     m_Lista.push_back(i);
   }
 }
@@ -626,5 +760,6 @@ void CDlgInsertarSerie::OnOK() {
     }
   }
   m_Eleccion.codigo = orv::GetTextField(simbolo->Codigo);
+  m_strNombreSimbolo = NombreSimbolo(*simbolo);
   EndDialog(IDOK);
 }

@@ -14,6 +14,14 @@
 // and their volumes) chosen with a price series to calculate on says so in its description, and
 // "Aceptar" then explains what it needs and keeps the dialog open.
 //
+// A further source input (the "Segunda Fuente" of the indicators that compare two series) never
+// starts from the series the calculation is made on: it starts from another price series of the
+// chart of the same kind, the first there is, and follows "Calcular sobre" until the user picks one
+// himself. Its drop-down list offers the chart's sources and, last, "Otro símbolo…", which asks for
+// a symbol (the series dialog, the chart's compression fixed); the series of that symbol is laid
+// over the chart when the calculation is inserted. While such an input has no source the
+// description says so, and "Aceptar" asks for its symbol first.
+//
 // CDlgInsertarSerie ("Insertar serie de precios"): a field where the user types a code or a name
 // and the list of the symbols whose code contains it or whose name begins with it (without regard
 // to case); the compression kinds of the series' kind and, for minutes, the units; for an intraday
@@ -31,6 +39,7 @@
 #include "charts/creadorfuentes.h"
 #include "ui/dialogs/dialog.h"
 
+#include <functional>
 #include <vector>
 
 class CAdmCatalogo;
@@ -47,6 +56,14 @@ public:
   // What the user chose (after IDOK).
   const tagELECCION_CALCULO& GetEleccion() const { return m_Eleccion; }
 
+  // How the dialog asks for the symbol of a further source input: a modal dialog over pPadre with
+  // that title; FALSE when the user cancelled. Without one, "Otro símbolo…" is not offered.
+  using FnPedirSerie = std::function<BOOL(CWnd* pPadre, const CString& titulo, tagSERIE_ENTRADA& serie)>;
+  void SetPedirSerie(FnPedirSerie pedir) { m_PedirSerie = std::move(pedir); }
+
+  // The option of a source row that stands for the symbol the user asked for.
+  static constexpr int kOpcionSimbolo = -2;
+
   // A parameter the dialog shows.
   struct tagFILA {
     int nPosicion = 0;  // in the item's list of parameters
@@ -54,7 +71,9 @@ public:
     BYTE tipo = 0;      // PARAM_TIPO_...
     double inferior = 0, superior = 0;
     CString texto;      // numbers and texts
-    int opcion = -1;    // price fields and sources: the chosen option
+    int opcion = -1;    // price fields and sources: the chosen option (kOpcionSimbolo: the symbol below)
+    bool bElegida = false;     // a source the user chose himself
+    tagSERIE_ENTRADA serie;    // the symbol asked for (serie.nombre empty: none)
   };
 
 protected:
@@ -64,6 +83,7 @@ protected:
   void OnParametro();
   void OnValor();
   void OnOpcion();
+  void OnOpcionElegida();
   void OnSerie();
 
   DECLARE_MESSAGE_MAP()
@@ -87,6 +107,20 @@ private:
   // Reads a row's value; FALSE (with the reason) when it is no valid value.
   BOOL LeerFila(const tagFILA& fila, CCatVariant& valor, CString& error) const;
   BOOL EsOpcion(const tagFILA& fila) const;
+  // The source a further input starts from: another price series of the chart than the one the
+  // calculation is made on, of the same kind; -1 when the chart has none.
+  int FuentePorDefecto();
+  // Gives the further inputs the user has not chosen their starting source again.
+  void FuentesPorDefecto();
+  // A further source input that has no source yet.
+  static bool FaltaFuente(const tagFILA& fila);
+  // The positions of a source row's options in the drop-down list: the symbol asked for (-1 when
+  // none) and "Otro símbolo…" (-1 when the dialog cannot ask).
+  int IndiceSimbolo(const tagFILA& fila) const;
+  int IndiceOtroSimbolo(const tagFILA& fila) const;
+  // Asks for the symbol of row n; TRUE when the user chose one.
+  BOOL PedirSimbolo(int n);
+  void SeleccionarFila(int n);
 
   CAdmCatalogo* m_pCatalogo;
   LISTA_CATALOGO m_nLista;
@@ -95,6 +129,7 @@ private:
   int m_nTotalParametros = 0;  // of the chosen item
   bool m_bMostrando = false;   // the controls are being filled by the dialog, not the user
   tagELECCION_CALCULO m_Eleccion;
+  FnPedirSerie m_PedirSerie;
 };
 
 class CDlgInsertarSerie : public CDialog {
@@ -107,6 +142,10 @@ public:
   ~CDlgInsertarSerie() override;
 
   const tagELECCION_SERIE& GetEleccion() const { return m_Eleccion; }
+  // The symbol chosen (after IDOK), as the dialogs show a series.
+  const CString& GetNombreSimbolo() const { return m_strNombreSimbolo; }
+  // The title the dialog shows instead of its own (set before DoModal).
+  void SetTitulo(const CString& titulo) { m_strTitulo = titulo; }
 
 protected:
   BOOL OnInitDialog() override;
@@ -127,5 +166,7 @@ private:
   int m_nDias;
   BOOL m_bCompresionFija;
   tagELECCION_SERIE m_Eleccion;
+  CString m_strNombreSimbolo;
+  CString m_strTitulo;
   std::vector<int> m_Lista;  // positions in the symbol database of the symbols the list shows
 };

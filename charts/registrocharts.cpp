@@ -20,7 +20,7 @@ void RegistrarObjetos_charts() {
   });
   // A calculation shows as its catalog item, in the user's words.
   CAdministradorGrafico::SetLectorNombreItem([](CAdmCatalogo* pCatalogo, long lId) -> CString {
-    return pCatalogo != nullptr ? pCatalogo->GetItemNombre(lId) : CString();
+    return pCatalogo != nullptr ? pCatalogo->GetItemNombreVisible(lId) : CString();
   });
   CAdministradorGrafico::SetFabricaCreador(
       [](CAdministradorGrafico* pMotor) -> std::unique_ptr<CCreadorAbstract> {

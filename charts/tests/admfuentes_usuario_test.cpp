@@ -18,7 +18,7 @@ TEST_F(AdmFuentesTest, UserIndicatorAndPaintBar) {
   registro.Vaciar();
   const int u = adm->SolicitarIndicador(10000000, p, -1, nullptr);
   ASSERT_GE(u, 0);
-  EXPECT_EQ(registro.Lineas(), (vector<string>{"crear COsciladorVba UIND Proy.Indicador grafico entrada",
+  EXPECT_EQ(registro.Lineas(), (vector<string>{"crear COsciladorVba Proy Proy.Indicador grafico entrada",
                                                "iniciar COsciladorVba", "parametros COsciladorVba 2"}));
   const tagENTRADA_FUENTE* e = adm->GetEntrada(u);
   EXPECT_EQ(e->Clase, CLASE_INDICADOR);
@@ -41,7 +41,7 @@ TEST_F(AdmFuentesTest, UserIndicatorAndPaintBar) {
 TEST_F(AdmFuentesTest, UserIndicatorWithTwoInputs) {
   const int p = Precios(), q = Precios(-1, "010002BBV");
   EXPECT_EQ(adm->SolicitarIndicador(10003000, p, -1, nullptr), -1);  // the second input is missing
-  EXPECT_FALSE(Contiene(registro.Lineas(), "crear COsciladorVba UDOS Proy.Dos grafico entrada"));
+  EXPECT_FALSE(Contiene(registro.Lineas(), "crear COsciladorVba Proy Proy.Dos grafico entrada"));
   SAFEARRAY* sa = SafeArrayCreateVector(VT_VARIANT, 0, 2);
   VARIANT v;
   VariantInit(&v);
@@ -131,7 +131,7 @@ TEST_F(AdmFuentesTest, UserObjectThatDoesNotStartLeavesNothing) {
   fabrica.iniciar = 0;
   registro.Vaciar();
   EXPECT_EQ(Usuario(p), -1);
-  EXPECT_EQ(registro.Lineas(), (vector<string>{"crear COsciladorVba UIND Proy.Indicador grafico entrada",
+  EXPECT_EQ(registro.Lineas(), (vector<string>{"crear COsciladorVba Proy Proy.Indicador grafico entrada",
                                                "iniciar COsciladorVba", "borrar COsciladorVba"}));
   EXPECT_EQ(adm->GetNumFuentes(), 1);
 }

@@ -120,11 +120,7 @@ protected:
     }
     WriteFile(App("Livaro/Datos/01/0001/010002BBV.min"), min);
 
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
-    motor->SetAdmFuentes(adm.get());
-    adm->Abrir();
-    motor->OnSize(0, 800, 600);
+    NuevoGrafico();
   }
   void TearDown() override {
     // As in a chart view: the engine goes first (closing the manager that hangs below it), then the
@@ -135,6 +131,16 @@ protected:
     AppFolders::TearDown();
   }
 
+  // An empty chart with its manager, in place of the one there was.
+  void NuevoGrafico() {
+    motor.reset();  // the old chart goes before its manager, as in a chart view
+    adm.reset();
+    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
+    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
+    motor->SetAdmFuentes(adm.get());
+    adm->Abrir();
+    motor->OnSize(0, 800, 600);
+  }
   CCreadorFuentes* Creador() { return static_cast<CCreadorFuentes*>(motor->GetCreadorFuentes()); }
   int RsiConMediaSobreEl();
 
@@ -622,15 +628,7 @@ TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
       input::Click(Control(d, IDOK));
       EXPECT_FALSE(d.ContinueModal());
     });
-    // Each in a new chart (a new engine) so that its kind is free; the old chart goes before its
-    // manager, as in a chart view.
-    motor.reset();
-    adm.reset();
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
-    motor->SetAdmFuentes(adm.get());
-    adm->Abrir();
-    motor->OnSize(0, 800, 600);
+    NuevoGrafico();  // each in a new chart (a new engine), so that its kind is free
     const int tipo = std::string(c.codigo) == "010002BBV" ? 1 : 2;
     // "bil" matches the name's start, not its middle: the only symbol the list shows is taken.
     ASSERT_EQ(Creador()->InsertarSerie(tipo, -1), 1);
@@ -695,13 +693,7 @@ TEST_F(CreadorTest, IntradaySeriesLoadTheDaysOfTheProfile) {
     SCOPED_TRACE(c.aviso);
     if (c.limitar >= 0) orv::AppProfile().WriteProfileInt("Graficos", "LimitarDiasCargar", c.limitar);
     if (c.dias >= 0) orv::AppProfile().WriteProfileInt("Graficos", "NumeroDiasDiasCargar", c.dias);
-    motor.reset();  // the old chart goes before its manager, as in a chart view
-    adm.reset();
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
-    motor->SetAdmFuentes(adm.get());
-    adm->Abrir();
-    motor->OnSize(0, 800, 600);
+    NuevoGrafico();
     ui.OnDialog([&](CDialog& d) {
       EXPECT_EQ(Texto(d, IDC_SER_DIAS), c.aviso);
       EXPECT_EQ(Lineas(d, IDC_SER_COMPRESION), std::vector<std::string>{"Minutos"});
@@ -765,6 +757,160 @@ TEST_F(CreadorTest, ASecondSeriesTakesTheChartsCompressionAndItsPane) {
   ASSERT_EQ(Creador()->InsertarSerie(2, -1), 1);
   EXPECT_EQ(motor->GetNumeroVentanas(), 2);
   EXPECT_EQ(motor->GetNumDatasGraficos(), 3);
+}
+
+// Besides: "Fuerza relativa comparada", which divides the closes of its source by those of a second
+// one, and daily prices of 010003TEF (close 4) on the days of 010001SAN. 010002BBV has no daily
+// prices.
+class CreadorDosFuentesTest : public CreadorTest {
+protected:
+  void SetUp() override {
+    CreadorTest::SetUp();
+    if (HasFatalFailure()) return;
+    const BYTE E = PARAM_DES_ENTRADA;
+    Item(catalogo, 57, "Fuerza relativa comparada", ITEM_TIPO_INDICADOR, 1, 1, 0, 0,
+         {Parametro("Fuente Base", E, PARAM_TIPO_DATAIDENTIFIER, 0), Parametro("Segunda Fuente", E, PARAM_TIPO_DATAIDENTIFIER, 0),
+          Parametro("Fuerza relativa comparada", PARAM_DES_SALIDA, PARAM_TIPO_DATAIDENTIFIER, 0)});
+    std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+    for (int i = 0; i < 60; ++i)
+      fd += std::to_string(20240101L + (i / 28) * 100 + i % 28) + ",,4,5,3,4,100,0\n";
+    WriteFile(App("Livaro/Datos/01/0001/010003TEF.fd"), fd);
+  }
+
+  static constexpr const char* kNombre = "Fuerza relativa comparada";
+  static constexpr const char* kDescripcion = "Descripción de Fuerza relativa comparada";
+
+  // Lays the daily series of Telefónica over the prices.
+  void SuperponerTelefonica() {
+    ui.OnDialog([](CDialog& d) {
+      input::Fill(Control(d, IDC_SER_TEXTO), "010003TEF");
+      input::Click(Control(d, IDOK));
+    });
+    ASSERT_EQ(Creador()->InsertarSerie(2, 0), 1);
+  }
+  // The comparison the chart shows last is of Santander (the first series) with Telefónica (the
+  // second): its inputs, and its value at the last bar.
+  void CompruebaSantanderConTelefonica() {
+    CFuenteDatos* f = Objetos(motor->GetNumeroVentanas() - 1).back()->GetFuente();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(adm->GetEntrada(f->GetIDFuente())->IdCalculo, 57000);
+    ASSERT_EQ(f->GetNumeroProveedores(), 2);
+    EXPECT_EQ(f->GetProveedor(0).Fuente, motor->GetSerie(0));
+    EXPECT_EQ(f->GetProveedor(1).Fuente, motor->GetSerie(1));
+    EXPECT_DOUBLE_EQ(f->GetDatos(f->GetTotalDatos(0) - 1, 0, 0).GetDouble(),
+                     motor->GetSerie(0)->GetDatos(59, 0, 0).GetDouble() / 4);
+  }
+};
+
+// With another series on the chart, the second source starts from it, never from the series the
+// comparison is made on, and follows "Calcular sobre" until the user picks one himself: then it
+// stays, even the same series, as he asked.
+TEST_F(CreadorDosFuentesTest, TheSecondSourceStartsFromAnotherSeriesOfTheChart) {
+  CargarSantander();
+  SuperponerTelefonica();
+  const std::string san(motor->GetSerie(0)->GetNombreFuente().View()), tef(motor->GetSerie(1)->GetNombreFuente().View());
+  ASSERT_NE(san, tef);
+  ui.OnDialog([&](CDialog& d) {
+    Elegir(d, IDC_CRE_ELEMENTOS, kNombre);
+    EXPECT_EQ(Lineas(d, IDC_CRE_SERIE), (std::vector<std::string>{san, tef}));
+    EXPECT_EQ(Lineas(d, IDC_CRE_PARAMETROS), std::vector<std::string>{"Segunda Fuente: " + tef});
+    EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION), kDescripcion);
+    EXPECT_EQ(Lineas(d, IDC_CRE_OPCIONES), (std::vector<std::string>{san, tef, "Otro símbolo…"}));
+    Elegir(d, IDC_CRE_SERIE, tef);
+    EXPECT_EQ(Lineas(d, IDC_CRE_PARAMETROS), std::vector<std::string>{"Segunda Fuente: " + san});
+    EXPECT_EQ(Texto(d, IDC_CRE_OPCIONES), san);
+    // The user's own choice stays whatever is calculated on.
+    Elegir(d, IDC_CRE_OPCIONES, tef);
+    Elegir(d, IDC_CRE_SERIE, san);
+    EXPECT_EQ(Lineas(d, IDC_CRE_PARAMETROS), std::vector<std::string>{"Segunda Fuente: " + tef});
+    Elegir(d, IDC_CRE_SERIE, tef);
+    EXPECT_EQ(Lineas(d, IDC_CRE_PARAMETROS), std::vector<std::string>{"Segunda Fuente: " + tef});
+    Elegir(d, IDC_CRE_SERIE, san);
+    input::Click(Control(d, IDOK));
+  });
+  ASSERT_EQ(Creador()->InsertarIndicador(), 1);
+  EXPECT_EQ(ui.Dialogs().size(), 3u) << "no symbol was asked for";
+  CompruebaSantanderConTelefonica();
+}
+
+// Alone on the chart, the second source has none: the row and the description say so, and
+// "Aceptar" asks for its symbol, as "Otro símbolo…" does. The series of the symbol chosen goes over
+// the prices and is the comparison's second input; a cancelled question keeps the dialog open, and a
+// series that cannot be loaded leaves nothing.
+TEST_F(CreadorDosFuentesTest, AloneOnTheChartTheSecondSymbolIsAskedFor) {
+  struct Caso {
+    const char* como;      // "aceptar": "Aceptar" asks; "otro": "Otro símbolo…" asks
+    const char* simbolo;   // typed in the series dialog; null: that dialog is cancelled
+    int resultado;         // of InsertarIndicador
+    const char* aviso;     // the last box, or null
+  } casos[] = {
+      {"aceptar", "010003TEF", 1, nullptr},
+      {"otro", "Telefónica", 1, nullptr},
+      {"aceptar", nullptr, -1, nullptr},
+      {"otro", nullptr, -1, nullptr},
+      {"aceptar", "010002BBV", 0, "No se pudo cargar la serie de «010002BBV»."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.como) + " " + (c.simbolo != nullptr ? c.simbolo : "(cancelado)"));
+    NuevoGrafico();  // of Santander alone
+    CargarSantander();
+    ui.ClearDialogs();
+    const std::string san(motor->GetSerie(0)->GetNombreFuente().View());
+    const bool otro = std::string(c.como) == "otro";
+    ui.OnDialog([&](CDialog& d) {
+      Elegir(d, IDC_CRE_ELEMENTOS, kNombre);
+      EXPECT_EQ(Lineas(d, IDC_CRE_PARAMETROS), std::vector<std::string>{"Segunda Fuente: (sin elegir)"});
+      EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION),
+                std::string(kDescripcion) + " Elija en «Segunda Fuente» con qué serie se compara.");
+      EXPECT_EQ(Lineas(d, IDC_CRE_OPCIONES), (std::vector<std::string>{san, "Otro símbolo…"}));
+      if (otro) {
+        // Picked at once, as with the mouse: its first letter.
+        d.GetDlgItem(static_cast<int>(IDC_CRE_OPCIONES))->SetFocus();
+        input::Type("O");
+      } else
+        input::Click(Control(d, IDOK));
+      if (c.simbolo == nullptr) {
+        // Nothing chosen: the row is as it was, and the dialog waits.
+        EXPECT_TRUE(d.ContinueModal());
+        EXPECT_EQ(Lineas(d, IDC_CRE_PARAMETROS), std::vector<std::string>{"Segunda Fuente: (sin elegir)"});
+        input::Click(Control(d, IDCANCEL));
+        return;
+      }
+      if (otro) {
+        EXPECT_EQ(Lineas(d, IDC_CRE_PARAMETROS), std::vector<std::string>{"Segunda Fuente: 010003TEF - Telefónica"});
+        EXPECT_EQ(Texto(d, IDC_CRE_OPCIONES), "010003TEF - Telefónica");
+        EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION), kDescripcion);
+        input::Click(Control(d, IDOK));
+      }
+    });
+    ui.OnDialog([&](CDialog& d) {
+      // The chart's compression, fixed.
+      EXPECT_EQ(Lineas(d, IDC_SER_COMPRESION), std::vector<std::string>{"Diaria"});
+      if (c.simbolo == nullptr) {
+        input::Click(Control(d, IDCANCEL));
+        return;
+      }
+      input::Fill(Control(d, IDC_SER_TEXTO), c.simbolo);
+      input::Click(Control(d, IDOK));
+    });
+    EXPECT_EQ(Creador()->InsertarIndicador(), c.resultado);
+    const std::vector<ScriptedUiDriver::ShownDialog> dialogos = ui.Dialogs();
+    ASSERT_EQ(dialogos.size(), 2u);
+    EXPECT_EQ(dialogos[1].caption, "Segunda Fuente de «Fuerza relativa comparada»");
+    if (c.aviso != nullptr) EXPECT_EQ(ui.LastText(), c.aviso);
+    if (c.resultado != 1) {
+      EXPECT_EQ(motor->GetNumeroVentanas(), 1);
+      EXPECT_EQ(Objetos(0).size(), 1u);
+      EXPECT_EQ(EntradasEnUso(), 1);
+      continue;
+    }
+    // Telefónica over the prices, the comparison in a pane of its own.
+    ASSERT_EQ(motor->GetNumDatasGraficos(), 2);
+    EXPECT_EQ(motor->GetSerie(1)->GetNombreFuente().View().find("TEF") != std::string_view::npos, true);
+    EXPECT_EQ(Objetos(0).size(), 2u);
+    ASSERT_EQ(motor->GetNumeroVentanas(), 2);
+    CompruebaSantanderConTelefonica();
+  }
 }
 
 }  // namespace

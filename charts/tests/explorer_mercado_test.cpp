@@ -139,8 +139,8 @@ TEST_F(ExplorerMercadoTest, EachSymbolIsCalculatedOverItsOwnBarsKeptWhileLiveAnd
   const int san = CalculoDe("010001SAN"), tef = CalculoDe("010003TEF");
   ASSERT_GE(san, 0);
   ASSERT_GE(tef, 0);
-  EXPECT_EQ(Lineas("crear "), (std::vector<std::string>{"crear COsciladorVba UIND Proy.Indicador grafico entrada",
-                                                        "crear COsciladorVba UIND Proy.Indicador grafico entrada"}));
+  EXPECT_EQ(Lineas("crear "), (std::vector<std::string>{"crear COsciladorVba Proy Proy.Indicador grafico entrada",
+                                                        "crear COsciladorVba Proy Proy.Indicador grafico entrada"}));
   EXPECT_EQ(Lineas("calcular "), (std::vector<std::string>{Calculo(san, 0, 9, YRB_MODO_TOTAL, 0),
                                                            Calculo(tef, 0, 11, YRB_MODO_TOTAL, 0)}));
   // The grid: its columns; no symbol meets the stand-in's condition.

@@ -213,6 +213,7 @@ const st_fabricante* CAdmCatalogo::GetFabricanteAt(INT_PTR index) const {
 ORV_ITEM_TEXT_GETTER(GetItemCodigo, Codigo)
 ORV_ITEM_TEXT_GETTER(GetItemNombre, Nombre)
 ORV_ITEM_TEXT_GETTER(GetItemDescripcion, Descripcion)
+
 ORV_ITEM_TEXT_GETTER(GetItemVendor, Vendor)
 ORV_ITEM_TEXT_GETTER(GetItemProgId, ProgId)
 ORV_ITEM_VALUE_GETTER(int, GetItemNumeroParametros, NumeroParametros)
@@ -232,6 +233,24 @@ ORV_ITEM_VALUE_GETTER(float, GetCotaEscalaSuperior, CotaEscalaSuperior)
 ORV_ITEM_VALUE_SETTER(float, SetCotaEscalaSuperior, CotaEscalaSuperior)
 ORV_ITEM_VALUE_GETTER(float, GetCotaEscalaInferior, CotaEscalaInferior)
 ORV_ITEM_VALUE_SETTER(float, SetCotaEscalaInferior, CotaEscalaInferior)
+
+CString CAdmCatalogo::GetItemNombreVisible(long id) {
+  const tagITEMCATALOGO* item = GetItemFromId(id);
+  return item ? NombreItemVisible(*item) : CString();
+}
+
+CString NombreItemVisible(const tagITEMCATALOGO& item) {
+  CString nombre = orv::GetTextField(item.Nombre);
+  if (item.Owner == 0 && item.Id < ITEM_PRIMER_ID_USUARIO) return nombre;
+  const CString progId = orv::GetTextField(item.ProgId);
+  const int punto = progId.Find('.');
+  if (punto > 0) return progId.Left(punto);
+  constexpr int kExtension = 4;  // ".vba"
+  if (nombre.GetLength() >= kExtension && nombre.Right(kExtension).CompareNoCase(".vba") == 0)
+    nombre = nombre.Left(nombre.GetLength() - kExtension);
+  nombre.Trim();
+  return nombre.IsEmpty() ? orv::GetTextField(item.Codigo) : nombre;
+}
 
 #undef ORV_ITEM_TEXT_GETTER
 #undef ORV_ITEM_VALUE_GETTER

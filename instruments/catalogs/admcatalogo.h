@@ -45,6 +45,13 @@ enum : char {
   PARAM_FILTRO_ENTRADAS_MENOS_PRIMERA = 32  // every input but the group's first parameter
 };
 
+// The name of an item as lists, captions and messages show it. A built-in item's is its Nombre. A
+// user item keeps in Nombre its project file's name ("MiMedia.vba", which the registration of
+// projects compares), but shows as its code calls it: the project's name that begins its ProgID
+// ("MiMedia" of "MiMedia.thisIndicator"); without one, the file's name without its ".vba"; and
+// when that leaves nothing, its code.
+CString NombreItemVisible(const tagITEMCATALOGO& item);
+
 class CAdmCatalogo : public CObject {
   DECLARE_SERIAL(CAdmCatalogo)
 public:
@@ -111,6 +118,8 @@ public:
 
   CString GetItemCodigo(long id);
   CString GetItemNombre(long id);
+  // The name the user reads for the item (NombreItemVisible); empty for an unknown id.
+  CString GetItemNombreVisible(long id);
   CString GetItemDescripcion(long id);
   int GetItemNumeroParametros(long id);
   int GetItemParamEntrada(long id);

@@ -317,7 +317,7 @@ std::vector<tagINDICADOR_EXPLORER> IndicadoresExplorer(CAdmCatalogo* catalogo) {
       i.lIdCatalogo = m.value / 1000;
       if (catalogo != nullptr)
         if (const tagITEMCATALOGO* item = catalogo->GetItemFromId(i.lIdCatalogo))
-          i.descripcion = orv::GetTextField(item->Nombre);
+          i.descripcion = NombreItemVisible(*item);
       lista.push_back(i);
     }
   }
@@ -327,7 +327,7 @@ std::vector<tagINDICADOR_EXPLORER> IndicadoresExplorer(CAdmCatalogo* catalogo) {
     for (INT_PTR k = 0; k < ids.GetSize(); ++k) {
       const tagITEMCATALOGO* item = catalogo->GetItemFromId(static_cast<long>(ids[k]));
       if (item == nullptr || item->Id < ITEM_PRIMER_ID_USUARIO) continue;
-      lista.push_back({orv::GetTextField(item->Codigo), orv::GetTextField(item->Nombre), item->Id});
+      lista.push_back({orv::GetTextField(item->Codigo), NombreItemVisible(*item), item->Id});
     }
   }
   return lista;

@@ -144,7 +144,7 @@ TEST_F(CaminoUsuario, NewIndicatorSavedWhereTheDialogSaidBuiltAndFoundInInsertar
   EXPECT_EQ(orv::GetTextField(registrado->ProgId), "MedCierre.thisIndicator");
   EXPECT_TRUE(std::filesystem::exists(App("Documentos/Vba/Indicadores/MEDCIERRE.DLL")));
 
-  // "Insertar indicador" lists it at once.
+  // "Insertar indicador" lists it at once, by its code, as its project calls it.
   std::vector<std::string> lista;
   ui_.OnDialog([&](CDialog& d) {
     ASSERT_NE(d.GetDlgItem(IDC_CRE_ELEMENTOS), nullptr);
@@ -152,7 +152,7 @@ TEST_F(CaminoUsuario, NewIndicatorSavedWhereTheDialogSaidBuiltAndFoundInInsertar
   });
   CDlgInsertarCalculo insertar(IDD_CRE_INDICADOR, &catalogo_, LISTA_INDICADORES, {tagDESTINO_CALCULO{0, 0, "SAN"}});
   insertar.DoModal();
-  EXPECT_NE(std::find(lista.begin(), lista.end(), "MediaCierre.vba"), lista.end());
+  EXPECT_NE(std::find(lista.begin(), lista.end(), "MedCierre"), lista.end());
 }
 
 // The editor's Make of a program project says on the editor's status line that it built; a compile

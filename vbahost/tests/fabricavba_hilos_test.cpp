@@ -92,7 +92,7 @@ TEST_F(FabricaVbaHilos, OneItemOnTwoChartsRunsTwoThreads) {
   auto* b = dynamic_cast<COsciladorVba*>(dos.adm->GetFuente(e2));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(a->GetNombreFuente(), proyecto.fichero);
+  EXPECT_EQ(a->GetNombreFuente(), CString("MiMedia"));  // its project's name, not "MiMedia.vba"
   ASSERT_NE(a->GetThread(), nullptr);
   ASSERT_NE(b->GetThread(), nullptr);
   EXPECT_NE(a->GetThread(), b->GetThread());

@@ -142,14 +142,15 @@ TEST_F(FabricaVba, AUserPaintBarIsAPaintBarSource) {
   EXPECT_EQ(adm->LiberarFuente(e), 0);
 }
 
-// A user indicator is a COsciladorVba called after the item's name; its first calculation
-// through the manager makes no line when user code sets none.
+// A user indicator is a COsciladorVba called after the item as the user reads it (its project's
+// name, not the item's stored file name); its first calculation through the manager makes no line
+// when user code sets none.
 TEST_F(FabricaVba, AUserIndicatorIsAnOscillatorCalledAfterTheItemsName) {
   CFabricaArrancada fabrica;
   SetFabricaUsuario(&fabrica);
   int e = -1;
   COsciladorVba* osc =
-      Pedir<COsciladorVba>(*adm, 10002000, CLASE_INDICADOR, "INDICADOR", precios, &grafico, e, "Nombre de INDICADOR");
+      Pedir<COsciladorVba>(*adm, 10002000, CLASE_INDICADOR, "INDICADOR", precios, &grafico, e, "Proyecto");
   ASSERT_NE(osc, nullptr);
   adm->CalcularFuente(e, 0, 9, YRB_MODO_TOTAL);
   EXPECT_EQ(osc->GetTotalLineas(), 0);

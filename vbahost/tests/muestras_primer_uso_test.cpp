@@ -124,7 +124,7 @@ TEST_F(MuestrasPrimerUso, TheFirstInsertBuildsTheShippedSamplesSoThatBothListsOf
   CCreadorFuentes creador(&motor);
 
   const std::vector<std::string> sistemas = Lista(&CCreadorFuentes::InsertarSistema, creador);
-  EXPECT_TRUE(Tiene(sistemas, "MiSistema.vba")) << "the list of a first \"Insertar Sistema\" is not empty";
+  EXPECT_TRUE(Tiene(sistemas, "MiSistema")) << "the list of a first \"Insertar Sistema\" is not empty";
   ASSERT_EQ(preparaciones.size(), 1u);
   EXPECT_EQ(preparaciones[0].GetTextos(),
             (std::vector<CString>{"«MiSistema.vba» (1 de 2)…", "«MiMedia.vba» (2 de 2)…"}));
@@ -139,7 +139,7 @@ TEST_F(MuestrasPrimerUso, TheFirstInsertBuildsTheShippedSamplesSoThatBothListsOf
   EXPECT_EQ(orv::GetTextField(indicador->ProgId), "MiMedia.thisIndicator");
 
   // "Insertar indicador" offers the indicator; nothing is built again.
-  EXPECT_TRUE(Tiene(Lista(&CCreadorFuentes::InsertarIndicador, creador), "MiMedia.vba"));
+  EXPECT_TRUE(Tiene(Lista(&CCreadorFuentes::InsertarIndicador, creador), "MiMedia"));
   ASSERT_EQ(preparaciones.size(), 2u);
   EXPECT_TRUE(preparaciones[1].GetTextos().empty());
   adm_.ListarMuestrasNoRegistradas(&pendientes, datos_);

@@ -165,6 +165,42 @@ TEST(CatalogLookups, CodesNamesAndProgIdsIgnoreCase) {
   EXPECT_EQ(cat.GetItemCodigo(99), "");
 }
 
+// A user item stores its project file's name, and shows as its code calls it: the project's name
+// from its ProgID, else the file's name without ".vba", else its code. A built-in item shows its
+// name as it is.
+TEST(CatalogLookups, TheNameAUserReadsLeavesOutTheProjectFilesExtension) {
+  struct Case {
+    std::int32_t id;
+    BYTE owner;
+    const char* nombre;
+    const char* progId;
+    const char* visible;
+  } cases[] = {
+      {23, 0, "Media Móvil Simple", "", "Media Móvil Simple"},
+      {24, 0, "Media 2.vba", "", "Media 2.vba"},  // built in: its name, whatever it holds
+      {10000, 1, "MiMedia.vba", "MiMedia.thisIndicator", "MiMedia"},
+      {10001, 1, "Copia de Bucle.VBA", "Bucle.thisIndicator", "Bucle"},  // the code's name, not the file's
+      {10002, 1, "ErrorDiv.vba", "", "ErrorDiv"},
+      {10003, 1, "ErrorDiv.VBA", ".thisIndicator", "ErrorDiv"},  // a ProgID without a project
+      {10004, 1, "Media 2.5", "", "Media 2.5"},                 // no project file's extension to drop
+      {10005, 1, ".vba", "", "U10005"},                           // nothing left: its code
+      {10006, 1, "", "", "U10006"},
+  };
+  CAdmCatalogo cat;
+  for (const Case& c : cases) {
+    tagITEMCATALOGO item = MakeItem(c.id, ("U" + std::to_string(c.id)).c_str());
+    item.Owner = c.owner;
+    orv::SetTextField(item.Nombre, c.nombre);
+    orv::SetTextField(item.ProgId, c.progId);
+    ASSERT_EQ(cat.Add(item, nullptr), 1) << c.id;
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(NombreItemVisible(item), CString(c.visible));
+    EXPECT_EQ(cat.GetItemNombreVisible(c.id), CString(c.visible));
+    EXPECT_EQ(cat.GetItemNombre(c.id), CString(c.nombre));  // the stored name stays
+  }
+  EXPECT_EQ(cat.GetItemNombreVisible(99), CString());
+}
+
 TEST(CatalogLookups, IdsByKindAndByMaker) {
   CAdmCatalogo cat;
   AddWithParams(cat, 1, "I1", 0, ITEM_TIPO_INDICADOR);

@@ -120,7 +120,7 @@ TEST_F(Definicion, TheIndicatorsAreTheBuiltInsByTheirUserCodeNameAndTheUserIndic
   ASSERT_FALSE(lista.empty());
   EXPECT_EQ(lista.front().nombre, "AvSimple");
   EXPECT_EQ(lista.back().nombre, "MIMEDIA");
-  EXPECT_EQ(lista.back().descripcion, "MiMedia.vba");
+  EXPECT_EQ(lista.back().descripcion, "MiMedia");  // as its project calls it, not its file
 }
 
 TEST_F(Definicion, WhatIsWrongIsSaidWithThePartItIsIn) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -56,7 +57,7 @@ TEST_F(Catalogo, HoldsEveryClassOfTheBuildWithItsTexts) {
   EXPECT_EQ(c.GetSize(ITEM_TIPO_INDICADOR), c.GetItemCount());
   EXPECT_EQ(c.GetItemCodigo(23), CString("AvSimple"));
   EXPECT_EQ(c.GetItemNombre(23), CString("Media Móvil Simple"));
-  EXPECT_EQ(c.GetItemNombre(1), CString("Relative Strength Index"));
+  EXPECT_EQ(c.GetItemNombre(1), CString("Índice de fuerza relativa (RSI)"));
   EXPECT_EQ(c.GetItemCodigo(105), CString("OSCILADOR_REGRESION_"));  // cut to the field's width
   EXPECT_EQ(c.GetItemWindow(23), 0);
   EXPECT_EQ(c.GetItemWindow(1), 1);
@@ -120,6 +121,55 @@ TEST_F(Catalogo, OutputLinesCarryTheRepresentationTheChartDraws) {
   }
   EXPECT_GE(salidas11, 1);
   EXPECT_GE(salidas115, 1);
+}
+
+// The catalog's names and descriptions are what a Spanish trader reads in the insert dialog and the
+// objects list: no English term where a Spanish one exists (the abbreviations of the trade, as RSI
+// or MACD, and the names of people and of our own averages stay).
+TEST(Descripciones, AreSpanish) {
+  const char* ingles[] = {"index",    "volume",  "money",  "flow",      "commodity", "channel",
+                          "strength", "relative strength", "stop and", "reverse", "swing", "selection",
+                          "spread",   "average", "moving", "oscillator", "momentum", "rate of",  "band"};
+  auto minusculas = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  // Whole words only: "índice" holds "index" in no form, but "banda" holds "band".
+  auto palabra = [](const std::string& texto, const std::string& buscada) {
+    for (std::size_t p = texto.find(buscada); p != std::string::npos; p = texto.find(buscada, p + 1)) {
+      const bool antes = p == 0 || !std::isalpha(static_cast<unsigned char>(texto[p - 1]));
+      const std::size_t fin = p + buscada.size();
+      const bool despues = fin >= texto.size() || !std::isalpha(static_cast<unsigned char>(texto[fin]));
+      if (antes && despues) return true;
+    }
+    return false;
+  };
+  for (const auto& d : orv::catalogo::Descripciones()) {
+    for (const char* texto : {d.pszNombre, d.pszDescripcion}) {
+      const std::string t = minusculas(texto);
+      for (const char* i : ingles) EXPECT_FALSE(palabra(t, i)) << "id " << d.lId << ": «" << texto << "»";
+    }
+  }
+  // The names the issue met, in the committed file.
+  CAdmCatalogo c;
+  ASSERT_TRUE(c.Load(kComprometido.c_str()));
+  struct Caso {
+    long id;
+    const char* nombre;
+    const char* comienzo;  // of the description
+  } casos[] = {
+      {1, "Índice de fuerza relativa (RSI)", "Índice de fuerza relativa de Wilder"},
+      {3, "Volumen en balance", "El volumen acumulado"},
+      {49, "Índice de flujo de dinero", "La fuerza relativa del dinero"},
+      {108, "Índice de canal de materias primas", "Desviación del precio típico"},
+      {109, "Índice de oscilación", "Índice de oscilación de Wilder"},
+      {113, "Índice de selección de materias primas", "Calculado con el ADXR"},
+      {115, "Parabólico SAR", "Punto de parada y giro"},
+  };
+  for (const Caso& k : casos) {
+    EXPECT_EQ(c.GetItemNombre(k.id), CString(k.nombre)) << k.id;
+    EXPECT_TRUE(c.GetItemDescripcion(k.id).View().starts_with(k.comienzo)) << k.id << ": " << c.GetItemDescripcion(k.id);
+  }
 }
 
 TEST(Descripciones, CoverEveryClassOfTheTypeTable) {
