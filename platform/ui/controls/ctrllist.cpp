@@ -94,6 +94,7 @@ public:
       });
     }
     QObject::connect(combo_, &QComboBox::currentIndexChanged, Guard(), [this] {
+      DesdeElPrincipio();
       StoreText(Text());
       Changed();
       if (!IsQuiet()) NotifyCommand(CBN_SELCHANGE);
@@ -121,6 +122,7 @@ public:
     Quiet quiet(*this);
     if (combo_->isEditable()) {
       combo_->lineEdit()->setText(ToQ(text));
+      DesdeElPrincipio();
     } else {
       const int i = Find(-1, ToQ(text), true);
       if (i >= 0) combo_->setCurrentIndex(i);
@@ -176,7 +178,10 @@ private:
         Quiet quiet(*this);
         const QString edit = combo_->isEditable() ? combo_->lineEdit()->text() : QString();
         combo_->clear();
-        if (combo_->isEditable()) combo_->lineEdit()->setText(edit);  // the edit field keeps its text
+        if (combo_->isEditable()) {  // the edit field keeps its text
+          combo_->lineEdit()->setText(edit);
+          DesdeElPrincipio();
+        }
         StoreText(Text());
         Changed();
         return CB_OKAY;
@@ -186,8 +191,9 @@ private:
       case CB_SETCURSEL: {
         Quiet quiet(*this);
         const bool valid = index >= 0 && index < count;
-        combo_->setCurrentIndex(valid ? index : -1);
+        combo_->setCurrentIndex(valid ? index : -1);  // the same index again still gives its text
         if (!valid && combo_->isEditable()) combo_->lineEdit()->clear();
+        DesdeElPrincipio();
         StoreText(Text());
         Changed();
         return valid ? index : CB_ERR;
@@ -303,10 +309,19 @@ private:
     combo_->insertItem(at, text);
     if (none && combo_->currentIndex() >= 0) {  // adding an item chooses nothing, changes no text
       combo_->setCurrentIndex(-1);
-      if (combo_->isEditable()) combo_->lineEdit()->setText(edit);
+      if (combo_->isEditable()) {
+        combo_->lineEdit()->setText(edit);
+        DesdeElPrincipio();
+      }
     }
     Changed();
     return at;
+  }
+  // A text the program gives the edit field (an item chosen, a text set) shows from its start, as
+  // the desktop's combo boxes show it: a field narrower than its text cuts the end, never the
+  // beginning ("ODOS" for "TODOS"). What the user types keeps the caret where the typing is.
+  void DesdeElPrincipio() {
+    if (combo_ && combo_->isEditable()) combo_->lineEdit()->setCursorPosition(0);
   }
   // The window is as high as the closed box; the list drops below it as high as the window was
   // made (what the dialog template gives).
