@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cstring>
@@ -110,7 +112,10 @@ public:
     return combo_;
   }
 
-  void Created() override { FitHeight(); }
+  void Created() override {
+    FitHeight();
+    FitWidth();
+  }
 
   UINT DialogCode(const MSG*) const override {
     return DLGC_WANTARROWS | DLGC_WANTCHARS | (combo_ && combo_->isEditable() ? DLGC_HASSETSEL : 0);
@@ -147,6 +152,7 @@ public:
       case WM_SETFONT: {
         const LRESULT r = ControlClass::WindowProc(message, wParam, lParam);
         FitHeight();
+        FitWidth();
         return r;
       }
       default: return ControlClass::WindowProc(message, wParam, lParam);
@@ -307,6 +313,7 @@ private:
     const QString edit = combo_->isEditable() ? combo_->lineEdit()->text() : QString();
     const bool none = combo_->currentIndex() < 0;
     combo_->insertItem(at, text);
+    FitWidth();
     if (none && combo_->currentIndex() >= 0) {  // adding an item chooses nothing, changes no text
       combo_->setCurrentIndex(-1);
       if (combo_->isEditable()) {
@@ -337,6 +344,36 @@ private:
     } else if (d->rect.Height() != closed) {
       if (CWnd* w = Wnd())
         w->SetWindowPos(nullptr, 0, 0, d->rect.Width(), closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+
+  // The closed box shows its widest item whole: where the width it was made with (a dialog
+  // template's) leaves less room for the text than the platform's frame and button take, the box
+  // grows to the right as far as its parent's client area allows. It never narrows.
+  void FitWidth() {
+    if (!combo_ || combo_->count() == 0) return;
+    WindowData* d = FindWindowData(Hwnd());
+    if (!d) return;
+    const QFontMetrics fm = combo_->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < combo_->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo_->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo_);
+    opt.editable = combo_->isEditable();
+    opt.frame = combo_->hasFrame();
+    // The edit field's own margins (two pixels a side) stand beside the text.
+    const QSize contenido(widest + 2 * 2 + 1, fm.height());
+    int width = combo_->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contenido, combo_).width();
+    if (width <= d->rect.Width()) return;
+    if (d->parent) {
+      CRect cliente;
+      if (::GetClientRect(d->parent, &cliente)) width = std::min(width, std::max(d->rect.Width(), cliente.right - d->rect.left));
+    }
+    if (width <= d->rect.Width()) return;
+    if (!d->created) {
+      SetCreationSize(width, d->rect.Height());
+    } else if (CWnd* w = Wnd()) {
+      w->SetWindowPos(nullptr, 0, 0, width, d->rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
 
