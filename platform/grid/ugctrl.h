@@ -108,6 +108,9 @@ public:
   // user's drag). -1, the default, for none. The number stays with its place, not its column.
   void SetColumnaRelleno(int col);
   int GetColumnaRelleno() const { return m_fillCol; }
+  // The width a column was given: the filling column's own (what a layout keeps), any other's
+  // width.
+  int GetAnchoDado(int col) const { return col == m_fillCol ? m_fillBase : GetColWidth(col); }
   // The most characters the editor takes in a column's cells (0, the default: no limit); see
   // CUGEditBase::SetLimitText.
   int SetColTextLimit(int col, int limit);

@@ -256,11 +256,22 @@ TEST_F(GridDraw, TheFillingColumnTakesTheRoomTheOthersLeave) {
     if (c.dado) grid.SetColWidth(1, c.dado);
     if (*c.texto) grid.EnsancharParaContenido(1);
     grid.MoveWindow(0, 0, c.ventana, 200);
-    if (c.llena) EXPECT_EQ(suma(), area());
-    else EXPECT_GT(suma(), area());
+    if (c.llena) {
+      EXPECT_EQ(suma(), area());
+    } else {
+      EXPECT_GT(suma(), area());
+    }
     EXPECT_GE(grid.GetColWidth(1), c.dado ? c.dado : 40);
-    if (*c.texto) EXPECT_GE(grid.GetColWidth(1), grid.AnchoParaCelda(1, 0));
+    if (*c.texto) {
+      EXPECT_GE(grid.GetColWidth(1), grid.AnchoParaCelda(1, 0));
+    }
   }
+  // What a layout keeps is the width given, not the room it took.
+  grid.SetColWidth(1, 50);
+  grid.MoveWindow(0, 0, 700, 200);
+  EXPECT_EQ(grid.GetAnchoDado(1), 50);
+  EXPECT_GT(grid.GetColWidth(1), 50);
+  EXPECT_EQ(grid.GetAnchoDado(2), grid.GetColWidth(2));
   // Without a filling column the widths stay as they are.
   grid.SetColumnaRelleno(-1);
   const int antes = grid.GetColWidth(1);
