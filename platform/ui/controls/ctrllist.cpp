@@ -60,6 +60,9 @@ LPARAM DataOf(const QVariant& v) { return v.isValid() ? static_cast<LPARAM>(v.to
 // ---------------------------------------------------------------------------------------------
 // Combo boxes
 
+// The window class of dialogs (ui/dialogs/dialog.h).
+constexpr const char* kClaseDialogo = "#32770";
+
 class ComboWidget : public QComboBox {
 public:
   std::function<void()> onDropDown;
@@ -347,13 +350,15 @@ private:
     }
   }
 
-  // The closed box shows its widest item whole: where the width it was made with (a dialog
-  // template's) leaves less room for the text than the platform's frame and button take, the box
-  // grows to the right as far as its parent's client area allows. It never narrows.
+  // The closed box of a dialog's combo shows its widest item whole: where the width its template
+  // gives leaves less room for the text than the platform's frame and button take, the box grows
+  // to the right as far as the dialog's client area allows. It never narrows. (A combo on a bar
+  // keeps the width the bar gives it.)
   void FitWidth() {
     if (!combo_ || combo_->count() == 0) return;
     WindowData* d = FindWindowData(Hwnd());
-    if (!d) return;
+    const WindowData* padre = d ? FindWindowData(d->parent) : nullptr;
+    if (!padre || padre->className != kClaseDialogo) return;
     const QFontMetrics fm = combo_->fontMetrics();
     int widest = 0;
     for (int i = 0; i < combo_->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo_->itemText(i)));
@@ -365,10 +370,8 @@ private:
     const QSize contenido(widest + 2 * 2 + 1, fm.height());
     int width = combo_->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contenido, combo_).width();
     if (width <= d->rect.Width()) return;
-    if (d->parent) {
-      CRect cliente;
-      if (::GetClientRect(d->parent, &cliente)) width = std::min(width, std::max(d->rect.Width(), cliente.right - d->rect.left));
-    }
+    CRect cliente;
+    if (::GetClientRect(d->parent, &cliente)) width = std::min(width, std::max(d->rect.Width(), cliente.right - d->rect.left));
     if (width <= d->rect.Width()) return;
     if (!d->created) {
       SetCreationSize(width, d->rect.Height());

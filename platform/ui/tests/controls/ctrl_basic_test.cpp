@@ -10,10 +10,8 @@
 #include "ui/core/surface.h"
 #include "ui/core/userinput.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <functional>
 #include <utility>
@@ -243,16 +241,11 @@ TEST_F(ControlTest, ComboBoxSortsFindsAndReportsOnlyTheUsersSelection) {
   CComboBox estrecha;
   ASSERT_TRUE(estrecha.Create(WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(10, 100, 50, 200), &parent, 404));
   for (const char* t : {"ECO", "TODOS LOS TIPOS DE NOTICIA"}) estrecha.AddString(t);
-  // Its closed box grows to show its widest item whole.
-  {
-    const orv::ControlClass* control = orv::FindControl(estrecha.GetSafeHwnd());
-    auto* combo = control ? qobject_cast<QComboBox*>(control->Widget()) : nullptr;
-    ASSERT_TRUE(combo && combo->lineEdit());
-    estrecha.SetCurSel(1);
-    orv::PumpPendingMessages();
-    const QLineEdit& campo = *combo->lineEdit();
-    EXPECT_GE(campo.width(), campo.fontMetrics().horizontalAdvance("TODOS LOS TIPOS DE NOTICIA") + 2 * 2);
-  }
+  // Outside a dialog (a bar's combo) the box keeps the width it was made with; a dialog's grows
+  // to its widest item (the news filter's tests).
+  CRect caja;
+  estrecha.GetWindowRect(&caja);
+  EXPECT_EQ(caja.Width(), 40);
   const auto inicio = [&estrecha] { return LOWORD(estrecha.SendMessage(CB_GETEDITSEL, 0, 0)); };
   const std::pair<const char*, std::function<void()>> pasos[] = {
       {"SetCurSel", [&] { estrecha.SetCurSel(1); }},
