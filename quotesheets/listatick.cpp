@@ -213,6 +213,29 @@ bool CListaTick::ColumnaNumerica(int nCol) const {
   return false;
 }
 
+void CListaTick::TiposColumnas() {
+  if (m_nTipoValor < 0) return;
+  const int nCols = GetNumberCols();
+  const long nFilas = GetNumberRows();
+  for (int c = 1; c < nCols; ++c) {
+    const int nTipo = ColumnaNumerica(c) ? m_nTipoValor : UGCT_NORMAL;
+    CUGCell defecto;
+    GetColDefault(c, &defecto);
+    if (!defecto.IsPropertySet(CUGCell::PropCellType) || defecto.GetCellType() != nTipo) {
+      defecto.SetCellType(nTipo);
+      SetColDefault(c, &defecto);
+    }
+    // A cell with a type of its own (a ticked one) takes its column's; another kind of cell
+    // (user code's) keeps its own.
+    for (long r = 0; r < nFilas; ++r) {
+      CUGCell* pCelda = GetStoredCell(c, r);
+      if (!pCelda || !pCelda->IsPropertySet(CUGCell::PropCellType)) continue;
+      const int nPropio = pCelda->GetCellType();
+      if (nPropio != nTipo && (nPropio == UGCT_NORMAL || nPropio == m_nTipoValor)) pCelda->SetCellType(nTipo);
+    }
+  }
+}
+
 void CListaTick::GenerarIntColumnas() {
   CAdmCampos campos(CTablaConTicks::RutaCampos());
   m_aMapaColumnas.SetSize(kTamanoMapa);
@@ -231,6 +254,7 @@ void CListaTick::GenerarIntColumnas() {
       break;
     }
   }
+  TiposColumnas();
 }
 
 void CListaTick::GenerarPtrFilas() {

@@ -94,6 +94,11 @@ public:
   // Whether a column shows a field whose values are numbers (not the time, a name, a member, a
   // date or another text field); such a column's ticked cells show the display form.
   bool ColumnaNumerica(int nCol) const;
+  // Gives every quote column the cell type its field asks for, on the column and on each of its
+  // cells: a number field's cells show the display form from the first paint, whatever filled
+  // them (a table file, a tick, user code) and whenever they repaint; a text field's show their
+  // text as it is. The map or the columns changed: called after each.
+  void TiposColumnas();
   void GenerarPtrFilas();
   void GenerarSimTicker();
   int OnCellTypeNotify(long ID, int col, long row, long msg, long param) override;
@@ -301,6 +306,9 @@ public:
   // never narrows, to the widest text shown in it; only a text longer than any seen in the column
   // is measured. Answers 1 when the column widened (the caller repaints).
   int AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT& lf);
+  // Every column widens to the widest text its cells show (measured as a ticked cell shows it),
+  // as AnchoParaTexto does for a tick: a table just read shows its stored values whole.
+  void AnchoParaCeldas();
   // The width the table file keeps for a column: the one the column had before it widened by
   // itself, else its width.
   int AnchoGuardado(int nCol) const;

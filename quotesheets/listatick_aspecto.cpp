@@ -26,6 +26,9 @@ constexpr short kAlineaDerecha = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
 // The default columns: positions in the quote-field list, and the widths of columns 0 to 12.
 constexpr int kPosicionesDefecto[] = {27, 4, 0, 5, 6, 14, 2, 3, 15, 9, 12, 11};
 constexpr int kAnchosDefecto[] = {53, 109, 48, 50, 50, 41, 51, 53, 52, 60, 60, 60, 60};
+// The room a cell keeps around its text, as the grid measures a cell (CUGCtrl::AnchoParaCelda):
+// the text's margins, and the grid line with a pixel of air on each side.
+constexpr int kMargenTexto = 2 * CUGCellType::kMargenTexto + 4;
 // The quote field whose change colours a row (field 6, "Diferencia").
 constexpr int kCampoDiferencia = 6;
 
@@ -351,7 +354,7 @@ int CListaTick::AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT&
   const int nLargo = strVisible.GetLength();
   if (nLargo <= m_aLargoColumna[c]) return 0;
   m_aLargoColumna[c] = nLargo;
-  const int nNecesario = Medidor(this, lf).Medir(strVisible).cx + 5;
+  const int nNecesario = Medidor(this, lf).Medir(strVisible).cx + kMargenTexto;
   if (GetColWidth(nCol) >= nNecesario) return 0;
   if (m_aAnchoPropio.size() <= c) m_aAnchoPropio.resize(c + 1, 0);
   if (m_aAnchoPropio[c] == 0) m_aAnchoPropio[c] = std::max(1, GetColWidth(nCol));
@@ -361,6 +364,13 @@ int CListaTick::AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT&
   SetColWidth(nCol, nNecesario);
   EnableUpdate(bActualizar);
   return 1;
+}
+
+void CListaTick::AnchoParaCeldas() {
+  const int nCols = GetNumberCols();
+  const long nFilas = GetNumberRows();
+  for (int c = 0; c < nCols; ++c)
+    for (long r = 0; r < nFilas; ++r) AnchoParaTexto(c, QuickGetText(c, r), m_lfResaltado);
 }
 
 int CListaTick::AnchoGuardado(int nCol) const {

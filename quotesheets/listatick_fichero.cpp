@@ -301,6 +301,10 @@ void CListaTick::AplicarBloque2(const ImagenTabla& imagen, bool bRellenar) {
   // With every font and heading in place, each heading reads whole (a width read from the file
   // may be narrower than its heading in the fonts the table shows).
   for (int c = 0; c < nCols; ++c) EnsancharParaCabecera(c);
+  // The stored values show as a tick shows them from the first paint: number fields in the
+  // display form, every column as wide as its widest value (the file keeps its own widths).
+  TiposColumnas();
+  if (bRellenar) AnchoParaCeldas();
   QuickSetBackColor(-1, -1, kFondoEsquina);
   // The grid lays its columns out anew.
   AppendCol();

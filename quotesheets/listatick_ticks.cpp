@@ -373,5 +373,6 @@ void CListaTick::Refrescar() {
     DeleteCol(c);
     AnchoPropioBorrado(c);
   }
+  TiposColumnas();
   RedrawAll();
 }

@@ -167,6 +167,11 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 2), "9.135,00");
   EXPECT_EQ(Celda(vista, CViewCartera::kNombre, 3), "Capital");
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), "9.995,00");
+  // Every name and figure reads whole in its column; the name takes the room the window leaves.
+  CUGCtrl* grid = vista->GetGrid();
+  for (int c = 0; c < CViewCartera::kColumnas; ++c)
+    for (long f = 0; f < grid->GetNumberRows(); ++f) EXPECT_GE(grid->GetColWidth(c), grid->AnchoParaCelda(c, f)) << c << "," << f;
+  EXPECT_EQ(grid->GetColumnaRelleno(), CViewCartera::kNombre);
   // Selling more than is held: the reason, the dialog stays, nothing changes.
   driver_.Clear();
   driver_.OnDialog([&](CDialog& dlg) {

@@ -242,6 +242,7 @@ int CUGCtrl::SetDefRowHeight(int height) {
 int CUGCtrl::SetColWidth(int col, int width) {
   if (col >= 0 && col < GetNumberCols() && width > 0) width = std::max(width, AnchoParaCabecera(col));
   if (col < 0 || !m_model.SetColWidth(col, width)) return UG_ERROR;
+  if (col == m_fillCol) m_fillBase = width;
   Relayout();
   RedrawAll();
   return UG_SUCCESS;

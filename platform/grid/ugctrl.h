@@ -102,6 +102,15 @@ public:
   // Widens a column to the widest content of its cells, the top heading included (a column of
   // codes or dates that must read whole).
   void EnsancharParaContenido(int col);
+  // The column that takes the room the others leave (a list's headline or name): while the grid
+  // is wider than its columns, it widens so that they fill the grid, and it narrows back as the
+  // grid does, never below the width it was given (SetColWidth, EnsancharParaContenido, the
+  // user's drag). -1, the default, for none. The number stays with its place, not its column.
+  void SetColumnaRelleno(int col);
+  int GetColumnaRelleno() const { return m_fillCol; }
+  // The width a column was given: the filling column's own (what a layout keeps), any other's
+  // width.
+  int GetAnchoDado(int col) const { return col == m_fillCol ? m_fillBase : GetColWidth(col); }
   // The most characters the editor takes in a column's cells (0, the default: no limit); see
   // CUGEditBase::SetLimitText.
   int SetColTextLimit(int col, int limit);
@@ -440,6 +449,8 @@ private:
   BOOL m_showVScroll = FALSE;
   BOOL m_showHScroll = FALSE;
   BOOL m_layoutPending = FALSE;  // a relayout held while updates are off
+  int m_fillCol = -1;            // SetColumnaRelleno
+  int m_fillBase = 0;            // the width the filling column was given
 
   struct Block {
     int col1, col2;

@@ -55,8 +55,21 @@ void CUGCtrl::EnsancharParaContenido(int col) {
   dc.CreateCompatibleDC(nullptr);
   int needed = AnchoParaCelda(&dc, col, -1);
   for (long row = 0; row < GetNumberRows(); ++row) needed = std::max(needed, AnchoParaCelda(&dc, col, row));
-  if (needed <= m_model.ColWidth(col)) return;
+  if (col == m_fillCol) {
+    // Filling, the column may show wider than its content needs: what it keeps is the width given.
+    if (needed <= m_fillBase) return;
+    m_fillBase = needed;
+  } else if (needed <= m_model.ColWidth(col)) {
+    return;
+  }
   m_model.SetColWidth(col, needed);
+  Relayout();
+  RedrawAll();
+}
+
+void CUGCtrl::SetColumnaRelleno(int col) {
+  m_fillCol = col >= 0 && col < GetNumberCols() ? col : -1;
+  m_fillBase = m_fillCol >= 0 ? m_model.ColWidth(m_fillCol) : 0;
   Relayout();
   RedrawAll();
 }

@@ -371,6 +371,7 @@ void CUGCtrl::TopHeadingMouse(UINT message, UINT flags, CPoint point) {
     case WM_MOUSEMOVE:
       if (m_sizing == Sizing::Column && (flags & MK_LBUTTON)) {
         m_model.SetColWidth(m_sizingCol, std::max(kMinColWidth, m_sizingOrigin + point.x - m_sizingStart));
+        if (m_sizingCol == m_fillCol) m_fillBase = m_model.ColWidth(m_sizingCol);
         Relayout();
         RedrawAll();
       } else if (m_sizing == Sizing::TopHeading && (flags & MK_LBUTTON)) {
@@ -386,6 +387,7 @@ void CUGCtrl::TopHeadingMouse(UINT message, UINT flags, CPoint point) {
           int width = m_model.ColWidth(m_sizingCol);
           OnColSized(m_sizingCol, &width);
           m_model.SetColWidth(m_sizingCol, std::max(0, width));
+          if (m_sizingCol == m_fillCol) m_fillBase = m_model.ColWidth(m_sizingCol);
         } else if (m_sizing == Sizing::TopHeading) {
           int height = m_model.TopHeadingHeight();
           OnTopHdgSized(&height);

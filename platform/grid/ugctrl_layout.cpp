@@ -127,6 +127,14 @@ void CUGCtrl::Relayout() {
   const int th = m_model.TopHeadingHeight();
   long rowsHeight = 0;
   for (long r = 0; r < GetNumberRows() && rowsHeight <= client.Height(); ++r) rowsHeight += m_model.RowHeight(r);
+  if (m_fillCol >= 0 && m_fillCol < GetNumberCols()) {
+    // The filling column takes what the others leave of the cell area (beside the vertical scroll
+    // bar when the rows will not all show).
+    int others = 0;
+    for (int c = 0; c < GetNumberCols(); ++c) others += c == m_fillCol ? 0 : m_model.ColWidth(c);
+    const int room = client.Width() - sh - (rowsHeight > client.Height() - th ? sb : 0) - others;
+    m_model.SetColWidth(m_fillCol, std::max(m_fillBase, room));
+  }
   int colsWidth = 0;
   for (int c = 0; c < GetNumberCols(); ++c) colsWidth += m_model.ColWidth(c);
   bool showV = false, showH = false;

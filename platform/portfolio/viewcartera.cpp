@@ -59,6 +59,8 @@ int CViewCartera::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     grid->QuickSetText(c, -1, kCabeceras[c].titulo);
     grid->SetColWidth(c, kCabeceras[c].ancho);
   }
+  // The name takes the room the window has beyond the other columns.
+  grid->SetColumnaRelleno(kNombre);
   grid->EnableMenu(TRUE);
   grid->AddMenuItem(ID_CARTERA_COMPRAR, "Comprar");
   grid->AddMenuItem(ID_CARTERA_VENDER, "Vender");
@@ -132,5 +134,7 @@ void CViewCartera::Refrescar() {
     m_pGrid->QuickSetText(kValor, f, Importe(totales[i].valor));
     m_pGrid->QuickSetAlignment(kValor, f, UG_ALIGNRIGHT);
   }
+  // Every name and figure reads whole: a column narrower than its widest text widens to it.
+  for (int c = 0; c < kColumnas; ++c) m_pGrid->EnsancharParaContenido(c);
   m_pGrid->RedrawAll();
 }

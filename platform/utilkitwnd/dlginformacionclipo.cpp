@@ -62,11 +62,15 @@ void CDlgInformacionClipo::Distribuir() {
   const int margen = unidades.left, separacion = unidades.top;
   const int anchoBoton = unidades.right, altoBoton = unidades.bottom;
 
-  // The lines measured in the dialog font; an empty line keeps its height.
+  // The lines measured in the dialog font; an empty line keeps its height. The static lays each
+  // line under the one above with the font's leading, on whole pixels: a line takes its text's
+  // height, the leading and the pixel its rounding may add, so that no descender is cut.
   CClientDC dc(pTexto);
   CFont* anterior = dc.SelectObject(GetDialogFont());
   int ancho = 0, alto = 0;
-  const int altoLinea = dc.GetTextExtent(CString("Ág")).cy;
+  TEXTMETRIC tm{};
+  dc.GetTextMetrics(&tm);
+  const int altoLinea = std::max<int>(dc.GetTextExtent(CString("Ág")).cy, tm.tmHeight) + tm.tmExternalLeading + 1;
   for (INT_PTR i = 0; i < m_aLineas.GetSize(); ++i) {
     ancho = std::max(ancho, static_cast<int>(dc.GetTextExtent(m_aLineas[i]).cx));
     alto += altoLinea;

@@ -4,6 +4,7 @@
 #include "fichero_fixture.h"
 
 #include "quotesheets/listatick_fichero.h"
+#include "testsupport/comma_locale.h"
 
 #include <sys/resource.h>
 
@@ -145,6 +146,50 @@ TEST_F(FicheroTest, ATickedCellIsWrittenWithItsNormalColoursAndTheTableReadsBack
   EXPECT_EQ(lista_->GetStoredCell(1, 0)->GetBackColor(), fondo);
   EXPECT_EQ(lista_->GetStoredCell(1, 0)->m_nCuentaAtras, 0u);
   EXPECT_EQ(CodigoFila(0), "010001SAN");
+}
+
+// A table just read shows its stored values as its ticks will, before any tick and whenever it
+// repaints: a number field's value in the display form, a text field's as it is, every value
+// whole in a column as wide as it needs; the file written back keeps the widths it had. Columns
+// that change places take their field's form with them.
+TEST_F(FicheroTest, ATableJustReadShowsEveryStoredValueInItsDisplayFormAndWhole) {
+  TablaG t = TablaPequena();
+  t.columnas[1].ancho = 20;  // "Último": narrower than its values
+  t.columnas[2].ancho = 20;  // "Hora"
+  t.filas[0].datos = {"12345678.25", "01:24:28"};
+  t.filas[1].datos = {"-0.006", "17:35:01"};
+  orv::test::CommaLocale coma;
+  Leer(Bytes(t));
+  struct Caso {
+    int col;
+    long fila;
+    const char* mostrado;
+  };
+  const Caso casos[] = {{1, 0, "12.345.678,25"}, {1, 1, "-0,006"}, {2, 0, "01:24:28"}, {2, 1, "17:35:01"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.fila));
+    EXPECT_EQ(tablatest::Mostrado(*lista_, c.col, c.fila), c.mostrado);
+    EXPECT_GE(lista_->GetColWidth(c.col), lista_->AnchoParaCelda(c.col, c.fila));
+  }
+  EXPECT_EQ(Texto(1, 0), "12345678.25");  // the cell keeps the feed's text
+  // The file keeps the widths it had (each as wide as its heading at least).
+  const std::vector<int> escritos = Imagen(Escribir()).anchos;
+  ASSERT_EQ(escritos.size(), 3u);
+  for (int c = 1; c < 3; ++c) {
+    EXPECT_EQ(escritos[static_cast<std::size_t>(c)], std::max(20, lista_->AnchoParaCabecera(c))) << c;
+    EXPECT_GT(lista_->GetColWidth(c), escritos[static_cast<std::size_t>(c)]) << c;
+  }
+
+  // "Hora" first, then "Último": the map follows the names, the forms follow the map.
+  CStringArray& nombres = lista_->GetCamposColumnas();
+  nombres.RemoveAll();
+  for (const char* n : {"Código", "Hora", "Último"}) nombres.Add(CString(n));
+  lista_->Refrescar();
+  lista_->GenerarIntColumnas();
+  feed_.Lote({{"010001TEF", 5, "17:35:02"}});
+  EXPECT_EQ(tablatest::Mostrado(*lista_, 2, 0), "12.345.678,25");
+  EXPECT_EQ(tablatest::Mostrado(*lista_, 1, 0), "01:24:28");
+  EXPECT_EQ(tablatest::Mostrado(*lista_, 1, 1), "17:35:02");
 }
 
 TEST_F(FicheroTest, ACodeTextIsStoredCutTo99Characters) {

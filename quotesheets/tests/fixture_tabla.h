@@ -27,6 +27,7 @@
 #include "ui/core/qtapp.h"
 #include "ui/core/timers.h"
 #include "ui/core/wnd.h"
+#include "ui/gdi/dc.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,24 @@ public:
   }
   int Recibidos(UINT mensaje) const { return static_cast<int>(std::count(propios.begin(), propios.end(), mensaje)); }
 };
+
+// What a cell shows: its cell type drawn into a recording DC.
+inline std::string Mostrado(CListaTick& g, int col, long row) {
+  CUGCell celda;
+  g.GetCell(col, row, &celda);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(200, 20, 1, 32, nullptr);
+  dc.SelectObject(&bitmap);
+  orv::DrawRecorder grabador;
+  dc.SetRecorder(&grabador);
+  RECT r{0, 0, 200, 20};
+  g.GetCellType(celda.GetCellType())->OnDraw(&dc, &r, col, row, &celda, FALSE, FALSE);
+  for (const orv::DrawOp& op : grabador.Ops())
+    if (op.name == "DrawText") return op.text.GetString();
+  return {};
+}
 
 class TablaTest : public orv::test::AppFolders {
 protected:

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 using tablatest::EstadoLista;
+using tablatest::Mostrado;
 using tablatest::Reloj;
 using tablatest::VistaTest;
 
@@ -377,24 +378,6 @@ TEST_F(VistaTest, RefrescarLaysTheColumnsOutAfterTheirNames) {
 }
 
 }  // namespace
-
-// What a cell shows: its cell type drawn into a recording DC.
-std::string Mostrado(CListaTick& g, int col, long row) {
-  CUGCell celda;
-  g.GetCell(col, row, &celda);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap bitmap;
-  bitmap.CreateBitmap(200, 20, 1, 32, nullptr);
-  dc.SelectObject(&bitmap);
-  orv::DrawRecorder grabador;
-  dc.SetRecorder(&grabador);
-  RECT r{0, 0, 200, 20};
-  g.GetCellType(celda.GetCellType())->OnDraw(&dc, &r, col, row, &celda, FALSE, FALSE);
-  for (const orv::DrawOp& op : grabador.Ops())
-    if (op.name == "DrawText") return op.text.GetString();
-  return {};
-}
 
 // A number field's cell shows its value as the program shows numbers (decimal comma, thousands
 // points, the feed's own decimals); the cell keeps the feed's text, which sorts, colours, user

@@ -336,9 +336,9 @@ class Prueba:
                            capture_output=True, text=True, check=True)
         return float(r.stdout.strip() or 1)
 
-    def crear_tabla(self, con_tip=True):
+    def crear_tabla(self, con_tip=True, al_tip=None):
         """"Gráficos > Crear Tabla": a new, empty quote table in a chart window. The typing tip
-        comes with the first table of a session only."""
+        comes with the first table of a session only; al_tip, given, looks at it before it closes."""
         self.menu(85, "Down", "Down", "Down")  # Gráficos > Crear Tabla
         self.foto("menu-graficos")
         self.d.teclas("Return")
@@ -353,6 +353,8 @@ class Prueba:
                     continue
                 self.foto("crear-tabla")
                 tip = tip or t == "Información"
+                if t == "Información" and al_tip:
+                    al_tip(w)
                 # The key goes to the box once the window manager has given it the keyboard: a box
                 # still open after a while gets it again.
                 for intento in range(3):

@@ -2,10 +2,12 @@
 """The texts read whole: a new user's first look at the news, a quote table and the symbol editor.
 
 On the virtual desktop of prueba.py, with fresh XDG folders, it logs in and opens a news page, whose
-date column must show each date whole; a new quote table, whose every heading (the corner's "Menú"
-too) must read whole in its cell, and into whose first row the exact code "IBE" brings Iberdrola
-alone; and the data server's symbol editor, whose headings and codes must read whole. A text reads
-whole when its ink keeps clear of its cell's edges: a cut text runs into the edge it is cut at.
+date column must show each date whole and whose headline column takes the room the window has; a
+new quote table, whose typing tip shows its second line as tall as its first (its descenders
+whole), whose every heading (the corner's "Menú" too) must read whole in its cell, and into whose
+first row the exact code "IBE" brings Iberdrola alone; and the data server's symbol editor, whose
+headings and codes must read whole. A text reads whole when its ink keeps clear of its cell's
+edges: a cut text runs into the edge it is cut at.
 
     tools/escritorio/textos.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
@@ -139,6 +141,21 @@ def columna_entera(img, abajo, derecha, filas, que):
                 raise Fallo(f"{que}: un texto llega al borde de su columna en ({x}, {y})")
 
 
+def bandas_de_tinta(img, x0, y0, x1, y1):
+    """The runs of rows with dark ink inside the rectangle, top to bottom: (first row, last row)."""
+    bandas, inicio = [], None
+    for y in range(y0, y1):
+        hay = any(sum(img.px(x, y)) < 250 for x in range(x0, x1))
+        if hay and inicio is None:
+            inicio = y
+        elif not hay and inicio is not None:
+            bandas.append((inicio, y - 1))
+            inicio = None
+    if inicio is not None:
+        bandas.append((inicio, y1 - 1))
+    return bandas
+
+
 class Textos(prueba.Prueba):
     CASOS = ["noticias", "tabla", "editor"]
 
@@ -160,11 +177,17 @@ class Textos(prueba.Prueba):
             raise Fallo("la lista de noticias no muestra fechas")
         columna_entera(img, abajo, b[0], 6, "la columna «Fecha»")
         columna_entera(img, abajo, b[1], 6, "la columna «H(GMT)»")
+        # The headline takes the room the window has beyond the other columns: the headings reach
+        # the list's right side (beside its scroll bar), and no headline runs into its edge.
+        fin = next((x for x in range(b[-1] + 2, x1) if img.px(x, arriba + 3) == SOMBRA), None)
+        if fin is None or fin < x1 - 40:
+            raise Fallo(f"la columna «Titular» deja sitio vacío: las cabeceras acaban en {fin}, la lista en {x1}")
+        columna_entera(img, abajo, b[2], 6, "la columna «Titular»")
 
     def tabla(self):
         """A new quote table: every heading reads whole; "IBE" typed into its first row is Iberdrola
         alone."""
-        self.crear_tabla()
+        self.crear_tabla(al_tip=self.tip_entero)
         self.maximizar_activa()
         x0, y0, x1, y1 = self.rectangulo(self.principal)
         img = Imagen(self.foto("tabla-nueva"))
@@ -182,6 +205,24 @@ class Textos(prueba.Prueba):
         # The columns widen to values wider than them: the headings are looked at again.
         arriba, abajo, b = cabeceras(img, x0, y0 + 60, x1, y1, 8)
         celdas_enteras(img, arriba, abajo, b, "las cabeceras de la tabla con cotizaciones")
+
+    def tip_entero(self, w):
+        """The typing tip's two lines, each with letters below the line ("Código", "pulse"), show as
+        tall as each other: the second is not cut at its descenders."""
+        time.sleep(0.5)  # painted
+        ruta = self.foto("tip-de-la-tabla")
+        if not ruta:
+            return
+        img = Imagen(ruta)
+        x0, y0, x1, y1 = self.rectangulo(w)
+        # The lines come first from the top, the button below them.
+        bandas = bandas_de_tinta(img, x0 + 2, y0 + 2, x1 - 2, y1 - 2)
+        if len(bandas) < 3:
+            raise Fallo(f"el tip de la tabla no muestra sus dos líneas y su botón (bandas {bandas})")
+        primera, segunda = bandas[0], bandas[1]
+        alto1, alto2 = primera[1] - primera[0], segunda[1] - segunda[0]
+        if alto2 < alto1 - 1:
+            raise Fallo(f"la segunda línea del tip se corta: {alto2 + 1} píxeles de alto, la primera {alto1 + 1}")
 
     def editor(self):
         """The data server's symbol editor: its headings and its codes read whole."""

@@ -577,7 +577,7 @@ void CDocumentoNoticias::Serialize(CArchive& ar) {
         m_aAlturasListas.Add(minima);
         CViewNoticias* lista = pagina->GetViewNoticias();
         if (lista == nullptr || lista->GetGrid() == nullptr) continue;
-        for (int c = 0; c < 4; ++c) m_aAnchosColumnas.Add(lista->GetGrid()->GetColWidth(c));
+        for (int c = 0; c < 4; ++c) m_aAnchosColumnas.Add(lista->GetGrid()->GetAnchoDado(c));
       }
     }
     ar << m_nPestanaActiva;

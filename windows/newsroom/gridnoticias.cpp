@@ -93,6 +93,8 @@ void CGridNoticias::OnSetup() {
     SetColDefault(c, &def);
   }
   SetSH_Width(0);
+  // The headline takes the room the window has beyond the other columns.
+  SetColumnaRelleno(kColTitular);
   SetVScrollMode(UG_SCROLLTRACKING);
   UseHints(FALSE);
   m_nColsOrden = -1;

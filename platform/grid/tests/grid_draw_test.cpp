@@ -221,6 +221,64 @@ TEST_F(GridDraw, HeadingsWidenTheirColumnsToTheirTextsMeasure) {
   EXPECT_GE(grid.GetColWidth(3), grid.AnchoParaCelda(3, 0));
 }
 
+// The filling column takes the room the other columns leave of the cell area: it grows and
+// narrows with the grid, never below the width it was given (by the program, by its content), so
+// the columns fill a wide grid exactly and a narrow one scrolls.
+TEST_F(GridDraw, TheFillingColumnTakesTheRoomTheOthersLeave) {
+  grid.SetSH_Width(0);
+  for (int c = 0; c < 4; ++c) grid.SetColWidth(c, 40);
+  grid.SetColumnaRelleno(1);
+  EXPECT_EQ(grid.GetColumnaRelleno(), 1);
+  const auto area = [&] {
+    CRect r;
+    grid.m_CUGGrid->GetClientRect(&r);
+    return r.Width();
+  };
+  const auto suma = [&] {
+    int n = 0;
+    for (int c = 0; c < 4; ++c) n += grid.GetColWidth(c);
+    return n;
+  };
+  struct Caso {
+    int ventana;         // the grid window's width
+    int dado;            // the width given to the filling column (0: none given)
+    const char* texto;   // a content it widens to ("" for none)
+    bool llena;          // the columns fill the cell area exactly
+  };
+  const Caso casos[] = {
+      {300, 0, "", true},   {700, 0, "", true},  {150, 0, "", false},  // 40 + 120 do not fit in 150
+      {300, 250, "", false}, {300, 60, "", true},
+      {300, 0, "Banco Bilbao Vizcaya Argentaria, S.A. y sus filiales del grupo", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ventana) + " " + std::to_string(c.dado) + " " + c.texto);
+    grid.QuickSetText(1, 0, c.texto);
+    if (c.dado) grid.SetColWidth(1, c.dado);
+    if (*c.texto) grid.EnsancharParaContenido(1);
+    grid.MoveWindow(0, 0, c.ventana, 200);
+    if (c.llena) {
+      EXPECT_EQ(suma(), area());
+    } else {
+      EXPECT_GT(suma(), area());
+    }
+    EXPECT_GE(grid.GetColWidth(1), c.dado ? c.dado : 40);
+    if (*c.texto) {
+      EXPECT_GE(grid.GetColWidth(1), grid.AnchoParaCelda(1, 0));
+    }
+  }
+  // What a layout keeps is the width given, not the room it took.
+  grid.SetColWidth(1, 50);
+  grid.MoveWindow(0, 0, 700, 200);
+  EXPECT_EQ(grid.GetAnchoDado(1), 50);
+  EXPECT_GT(grid.GetColWidth(1), 50);
+  EXPECT_EQ(grid.GetAnchoDado(2), grid.GetColWidth(2));
+  // Without a filling column the widths stay as they are.
+  grid.SetColumnaRelleno(-1);
+  const int antes = grid.GetColWidth(1);
+  grid.MoveWindow(0, 0, 900, 200);
+  EXPECT_EQ(grid.GetColWidth(1), antes);
+}
+
 // A column widened to its contents holds each text's ink inside its cell, clear of the grid line
 // and of the current cell's frame, whatever the font (bold, italic, larger, another face) and the
 // text's alignment: the measure is the painted text with the cell's margins.

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cstring>
@@ -58,6 +60,9 @@ LPARAM DataOf(const QVariant& v) { return v.isValid() ? static_cast<LPARAM>(v.to
 // ---------------------------------------------------------------------------------------------
 // Combo boxes
 
+// The window class of dialogs (ui/dialogs/dialog.h).
+constexpr const char* kClaseDialogo = "#32770";
+
 class ComboWidget : public QComboBox {
 public:
   std::function<void()> onDropDown;
@@ -94,6 +99,7 @@ public:
       });
     }
     QObject::connect(combo_, &QComboBox::currentIndexChanged, Guard(), [this] {
+      DesdeElPrincipio();
       StoreText(Text());
       Changed();
       if (!IsQuiet()) NotifyCommand(CBN_SELCHANGE);
@@ -109,7 +115,10 @@ public:
     return combo_;
   }
 
-  void Created() override { FitHeight(); }
+  void Created() override {
+    FitHeight();
+    FitWidth();
+  }
 
   UINT DialogCode(const MSG*) const override {
     return DLGC_WANTARROWS | DLGC_WANTCHARS | (combo_ && combo_->isEditable() ? DLGC_HASSETSEL : 0);
@@ -121,6 +130,7 @@ public:
     Quiet quiet(*this);
     if (combo_->isEditable()) {
       combo_->lineEdit()->setText(ToQ(text));
+      DesdeElPrincipio();
     } else {
       const int i = Find(-1, ToQ(text), true);
       if (i >= 0) combo_->setCurrentIndex(i);
@@ -145,6 +155,7 @@ public:
       case WM_SETFONT: {
         const LRESULT r = ControlClass::WindowProc(message, wParam, lParam);
         FitHeight();
+        FitWidth();
         return r;
       }
       default: return ControlClass::WindowProc(message, wParam, lParam);
@@ -176,7 +187,10 @@ private:
         Quiet quiet(*this);
         const QString edit = combo_->isEditable() ? combo_->lineEdit()->text() : QString();
         combo_->clear();
-        if (combo_->isEditable()) combo_->lineEdit()->setText(edit);  // the edit field keeps its text
+        if (combo_->isEditable()) {  // the edit field keeps its text
+          combo_->lineEdit()->setText(edit);
+          DesdeElPrincipio();
+        }
         StoreText(Text());
         Changed();
         return CB_OKAY;
@@ -186,8 +200,9 @@ private:
       case CB_SETCURSEL: {
         Quiet quiet(*this);
         const bool valid = index >= 0 && index < count;
-        combo_->setCurrentIndex(valid ? index : -1);
+        combo_->setCurrentIndex(valid ? index : -1);  // the same index again still gives its text
         if (!valid && combo_->isEditable()) combo_->lineEdit()->clear();
+        DesdeElPrincipio();
         StoreText(Text());
         Changed();
         return valid ? index : CB_ERR;
@@ -301,12 +316,22 @@ private:
     const QString edit = combo_->isEditable() ? combo_->lineEdit()->text() : QString();
     const bool none = combo_->currentIndex() < 0;
     combo_->insertItem(at, text);
+    FitWidth();
     if (none && combo_->currentIndex() >= 0) {  // adding an item chooses nothing, changes no text
       combo_->setCurrentIndex(-1);
-      if (combo_->isEditable()) combo_->lineEdit()->setText(edit);
+      if (combo_->isEditable()) {
+        combo_->lineEdit()->setText(edit);
+        DesdeElPrincipio();
+      }
     }
     Changed();
     return at;
+  }
+  // A text the program gives the edit field (an item chosen, a text set) shows from its start, as
+  // the desktop's combo boxes show it: a field narrower than its text cuts the end, never the
+  // beginning ("ODOS" for "TODOS"). What the user types keeps the caret where the typing is.
+  void DesdeElPrincipio() {
+    if (combo_ && combo_->isEditable()) combo_->lineEdit()->setCursorPosition(0);
   }
   // The window is as high as the closed box; the list drops below it as high as the window was
   // made (what the dialog template gives).
@@ -322,6 +347,36 @@ private:
     } else if (d->rect.Height() != closed) {
       if (CWnd* w = Wnd())
         w->SetWindowPos(nullptr, 0, 0, d->rect.Width(), closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+
+  // The closed box of a dialog's combo shows its widest item whole: where the width its template
+  // gives leaves less room for the text than the platform's frame and button take, the box grows
+  // to the right as far as the dialog's client area allows. It never narrows. (A combo on a bar
+  // keeps the width the bar gives it.)
+  void FitWidth() {
+    if (!combo_ || combo_->count() == 0) return;
+    WindowData* d = FindWindowData(Hwnd());
+    const WindowData* padre = d ? FindWindowData(d->parent) : nullptr;
+    if (!padre || padre->className != kClaseDialogo) return;
+    const QFontMetrics fm = combo_->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < combo_->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo_->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo_);
+    opt.editable = combo_->isEditable();
+    opt.frame = combo_->hasFrame();
+    // The edit field's own margins (two pixels a side) stand beside the text.
+    const QSize contenido(widest + 2 * 2 + 1, fm.height());
+    int width = combo_->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contenido, combo_).width();
+    if (width <= d->rect.Width()) return;
+    CRect cliente;
+    if (::GetClientRect(d->parent, &cliente)) width = std::min(width, std::max(d->rect.Width(), cliente.right - d->rect.left));
+    if (width <= d->rect.Width()) return;
+    if (!d->created) {
+      SetCreationSize(width, d->rect.Height());
+    } else if (CWnd* w = Wnd()) {
+      w->SetWindowPos(nullptr, 0, 0, width, d->rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
 

@@ -3,11 +3,14 @@
 #include "ui/core/ownership.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/wnd.h"
+#include "ui/core/wnddata.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace orv {
 namespace {
@@ -65,6 +68,18 @@ QtModalDriver& QtDriver() {
   return *d;
 }
 
+// The window manager writes the title in the box's own bar, beside its buttons, and cuts what
+// does not fit ("Or... is"): the box is at least as wide as that bar needs for the whole title,
+// however short its text. A row of that width under the box's last one holds the room.
+void ReservarTitulo(QMessageBox& box, const std::string& titulo) {
+  auto* rejilla = qobject_cast<QGridLayout*>(box.layout());
+  const int ancho = AnchoParaTitulo(CString(titulo.c_str()));
+  if (!rejilla || ancho <= 0) return;
+  const QMargins m = rejilla->contentsMargins();
+  rejilla->addItem(new QSpacerItem(ancho - m.left() - m.right(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                   rejilla->rowCount(), 0, 1, rejilla->columnCount());
+}
+
 }  // namespace
 
 BuiltMessageBox BuildMessageBox(const MessageBoxRequest& request) {
@@ -90,6 +105,7 @@ BuiltMessageBox BuildMessageBox(const MessageBoxRequest& request) {
   if (request.type & MB_HELP)
     b.buttons[box.addButton(QString::fromUtf8(ButtonText(IDHELP)), QMessageBox::HelpRole)] = IDHELP;
   b.escapeAnswer = hasCancel ? IDCANCEL : (ids.size() == 1 ? ids.front() : def);
+  ReservarTitulo(box, request.caption);
   return b;
 }
 

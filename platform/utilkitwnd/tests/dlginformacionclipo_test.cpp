@@ -2,6 +2,7 @@
 // ending it.
 #include "utilkitwnd/dlginformacionclipo.h"
 
+#include "ui/controls/ctrlclass.h"
 #include "ui/core/modaldriver.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
@@ -73,6 +74,11 @@ TEST_F(DlgInformacionClipoTest, ShowsItsLinesOnItsBackColourAndAceptarEndsIt) {
       EXPECT_GE(rt.Height(), alto);
       dc.SelectObject(anterior);
     }
+    // The static itself needs no more height than it has for its lines at its width: the second
+    // line's descenders show.
+    const orv::ControlClass* control = orv::FindControl(texto->GetSafeHwnd());
+    ASSERT_TRUE(control && control->Widget());
+    EXPECT_LE(control->Widget()->heightForWidth(rt.Width()), rt.Height());
     EXPECT_GE(rb.top, rt.bottom);
     EXPECT_TRUE(cliente.PtInRect(rb.TopLeft()) && rb.right <= cliente.right && rb.bottom <= cliente.bottom);
     EXPECT_GE(rt.left, 1);

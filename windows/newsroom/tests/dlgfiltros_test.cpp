@@ -7,6 +7,7 @@
 #include "quotesheets/dlgbusquedasimbolos.h"
 #include "quotesheets/valorcomunic.h"
 #include "testsupport/app_folders.h"
+#include "ui/controls/ctrlclass.h"
 #include "ui/controls/ctrlconst.h"
 #include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
@@ -15,6 +16,9 @@
 #include "ui/core/userinput.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <string>
 #include <vector>
@@ -153,6 +157,16 @@ TEST_F(DlgFiltrosNoticiasTest, OpenedWithEveryFilterOpenItShowsTODOSAnEmptyRegio
     EXPECT_EQ(d.SendDlgItemMessage(IDC_FN_TIPO, CB_GETCOUNT), 6);
     EXPECT_EQ(d.SendDlgItemMessage(IDC_FN_IDIOMA, CB_GETCOUNT), 4);
     EXPECT_EQ(d.SendDlgItemMessage(IDC_FN_PRIORIDAD, CB_GETCOUNT), 3);
+    // Each combo shows "TODOS" whole, from its first letter.
+    for (UINT id : {IDC_FN_TIPO, IDC_FN_IDIOMA, IDC_FN_PRIORIDAD}) {
+      SCOPED_TRACE(id);
+      const orv::ControlClass* control = orv::FindControl(d.GetDlgItem(id)->GetSafeHwnd());
+      auto* combo = control ? qobject_cast<QComboBox*>(control->Widget()) : nullptr;
+      ASSERT_TRUE(combo && combo->lineEdit());
+      const QLineEdit& campo = *combo->lineEdit();
+      EXPECT_EQ(campo.cursorPosition(), 0);
+      EXPECT_GE(campo.width(), campo.fontMetrics().horizontalAdvance(campo.text()) + 2 * 2);
+    }
     Pulsar(d, IDCANCEL);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);

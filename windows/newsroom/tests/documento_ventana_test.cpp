@@ -431,7 +431,8 @@ TEST_F(DocumentoVentana, AWindowSavedAndOpenedAgainKeepsItsLayoutFiltersAndCompa
     pagina->GetAlturaLista(actual, minima);
     EXPECT_EQ(actual, p == 0 ? 220 : 180);
     EXPECT_EQ(minima, p == 0 ? 40 : 30);
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(pagina->GetViewNoticias()->GetGrid()->GetColWidth(c), anchos[p][c]);
+    // The headline's width is the one given: it shows wider where the window has room.
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(pagina->GetViewNoticias()->GetGrid()->GetAnchoDado(c), anchos[p][c]);
   }
   EXPECT_EQ(abierto->m_strFiltroTipo, "ECO");
   EXPECT_EQ(abierto->m_strFiltroPrioridad, "U");
@@ -519,7 +520,7 @@ TEST_F(DocumentoVentana, ALayoutOfMoreTabsThanThereAreAppliesToTheTabsThereAre) 
     EXPECT_EQ(minima, 20 + p);
     // The widths stored, or the headings' own measures where the stored ones would cut them.
     CGridNoticias* grid = pagina->GetViewNoticias()->GetGrid();
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->GetColWidth(c), std::max(30 + 4 * p + c, grid->AnchoParaCabecera(c)));
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->GetAnchoDado(c), std::max(30 + 4 * p + c, grid->AnchoParaCabecera(c)));
   }
 }
 

@@ -57,14 +57,17 @@ TEST_F(ListaNoticias, FourColumnsWithTheirHeadingsWidthsAndGreyDateAndTime) {
     const CUGCell cabecera = Celda(c, -1);
     EXPECT_STREQ(cabecera.GetText(), columnas[c].titulo);
     EXPECT_EQ(cabecera.GetAlignment(), 4);
-    // The width given, or the heading's own measure when its text is wider: it reads whole.
-    EXPECT_EQ(lista->GetColWidth(c), std::max(columnas[c].ancho, lista->AnchoParaCabecera(c)));
+    // The width given, or the heading's own measure when its text is wider: it reads whole. The
+    // headline takes besides the room the window has beyond the other columns.
+    if (c == 2) EXPECT_GE(lista->GetColWidth(c), columnas[c].ancho);
+    else EXPECT_EQ(lista->GetColWidth(c), std::max(columnas[c].ancho, lista->AnchoParaCabecera(c)));
     CUGCell def;
     lista->GetColDefault(c, &def);
     if (c < 2) {
       EXPECT_EQ(def.GetBackColor(), 0xF0F0F0u);
     }
   }
+  EXPECT_EQ(lista->GetColumnaRelleno(), 2);
 }
 
 TEST_F(ListaNoticias, ARowShowsDateTimeHeadlineAndCompanyInTheNewsColours) {

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <functional>
+#include <utility>
 
 using uitest::CreateParent;
 using uitest::NotifyParent;
@@ -233,6 +235,31 @@ TEST_F(ControlTest, ComboBoxSortsFindsAndReportsOnlyTheUsersSelection) {
   editable.SetCurSel(1);
   editable.GetWindowText(text);
   EXPECT_EQ(text, "http://b");
+
+  // A text the program gives a field narrower than it shows from its start: the caret lies before
+  // its first letter, so the field cuts its end, never its beginning ("ODOS" for "TODOS").
+  CComboBox estrecha;
+  ASSERT_TRUE(estrecha.Create(WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(10, 100, 50, 200), &parent, 404));
+  for (const char* t : {"ECO", "TODOS LOS TIPOS DE NOTICIA"}) estrecha.AddString(t);
+  // Outside a dialog (a bar's combo) the box keeps the width it was made with; a dialog's grows
+  // to its widest item (the news filter's tests).
+  CRect caja;
+  estrecha.GetWindowRect(&caja);
+  EXPECT_EQ(caja.Width(), 40);
+  const auto inicio = [&estrecha] { return LOWORD(estrecha.SendMessage(CB_GETEDITSEL, 0, 0)); };
+  const std::pair<const char*, std::function<void()>> pasos[] = {
+      {"SetCurSel", [&] { estrecha.SetCurSel(1); }},
+      {"SetWindowText", [&] { estrecha.SetWindowText("OTRO TEXTO MÁS LARGO QUE EL CAMPO"); }},
+      {"SelectString", [&] { estrecha.SelectString(-1, "TODOS"); }},
+      {"ResetContent", [&] { estrecha.ResetContent(); }},
+  };
+  for (const auto& [paso, hacer] : pasos) {
+    SCOPED_TRACE(paso);
+    hacer();
+    estrecha.GetWindowText(text);
+    EXPECT_GT(text.GetLength(), 10);
+    EXPECT_EQ(inicio(), 0);
+  }
 }
 
 // A 16x16 bitmap of one colour.

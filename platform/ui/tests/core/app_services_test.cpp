@@ -11,6 +11,7 @@
 #include "ui/core/winapp.h"
 #include "ui/gdi/wnddc.h"
 #include "ui/core/winuser.h"
+#include "ui/core/wnddata.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -93,6 +94,30 @@ TEST_F(UiTest, QtMessageBoxesHaveTheButtonsIconAndDefaultOfTheirType) {
   orv::ModalDriver* previous = orv::SetModalDriver(nullptr);
   EXPECT_NE(dynamic_cast<orv::ScriptedModalDriver*>(orv::InstallModalDriver()), nullptr);
   orv::SetModalDriver(previous);
+}
+
+// The window manager writes a box's title in its own bar beside its buttons: a box is at least as
+// wide as that bar needs for its whole title, whatever its text, its icon or its buttons.
+TEST_F(UiTest, AMessageBoxIsAtLeastAsWideAsItsTitleNeeds) {
+  struct Caso {
+    const char* texto;
+    const char* titulo;
+    UINT tipo;
+  };
+  const Caso casos[] = {
+      {"Hecho.", "Orvantis", MB_OK},
+      {"Sí", "Orvantis", MB_OK | MB_ICONINFORMATION},
+      {"", "Error en la búsqueda de símbolos del servidor", MB_OK | MB_ICONEXCLAMATION},
+      {"¿Seguro?", "Confirmar la eliminación del espacio de trabajo", MB_YESNOCANCEL | MB_ICONQUESTION},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.titulo);
+    orv::BuiltMessageBox b = orv::BuildMessageBox({c.texto, c.titulo, c.tipo, 0});
+    b.box->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(b.box->frameGeometry().width(), orv::AnchoParaTitulo(c.titulo));
+    b.box->hide();
+  }
 }
 
 TEST(SystemErrors, FormatMessageGivesOurSpanishTexts) {
