@@ -73,6 +73,11 @@ public:
   int VerificarAlerta(double dPrecio, int nLinea) override;
   // Any of its levels with its alerts on.
   BOOL LlevaAlertas() override { return AlgunaLineaActiva() || COGBasico::LlevaAlertas(); }
+  BOOL OfreceAlertas() override { return ObtenerNumeroAlertas() > 0 || COGBasico::OfreceAlertas(); }
+  int GetFilaAlertas() const override {
+    const int fila = GetFilaAlerta(0);
+    return fila >= 0 ? fila : COGBasico::GetFilaAlertas();
+  }
   // The price of alert line nLinea at the current bar (the price source's last bar), from the
   // line's two ends; YRB_SIN_VALOR when the line has no usable ends.
   double ObtenerValorPrecio(int nLinea) override;

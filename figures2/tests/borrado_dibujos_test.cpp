@@ -292,3 +292,31 @@ TEST_F(BorradoDibujosTest, EveryCommandThatRemovesSeveralDrawingsLeavesNoneHalfG
 }
 
 }  // namespace borrado_dibujos
+
+namespace borrado_dibujos {
+
+// "Alertas > Establecer alertas sobre precios" over each kind of drawing that takes price alerts,
+// selected: the property editor shows that drawing's alert rows (the retracements and the fans keep
+// one row per line on a page of their own).
+TEST_F(BorradoDibujosTest, PriceAlertsCommandOpensTheAlertPageOfEveryDrawingThatTakesAlerts) {
+  for (const tagHERRAMIENTA& h : {kLinea, kRegresion, kCanal, kParalelas, kSoporte, kRectangulo, kElipse, kArco,
+                                  kRombo, kAngulos, kRetrocesos}) {
+    SCOPED_TRACE(h.nombre);
+    Nuevo();
+    Dibujar(h, 0);
+    if (HasFatalFailure()) return;
+    CObjetoGrafico* o = Dibujos().back();
+    motor->SeleccionarObjeto(o);
+    editor.SetPaginaActiva(0);
+    EXPECT_TRUE(motor->OnCommand(24399, 0));
+    EXPECT_EQ(editor.GetObjectParent(), static_cast<CObjectEP*>(o));
+    const CArrayAtributos& filas = *o->GetAtributos();
+    bool enPagina = false;
+    for (INT_PTR i = 0; i < filas.GetSize(); ++i)
+      if (filas[i].nTipo == ATRIB_INTERRUPTORES && filas[i].nPagina == editor.GetPaginaActiva()) enPagina = true;
+    EXPECT_TRUE(enPagina) << "the page shown holds its alert rows (page " << editor.GetPaginaActiva() << ")";
+    EXPECT_GT(editor.GetPaginaActiva(), 0) << "not the first page of its appearance";
+  }
+}
+
+}  // namespace borrado_dibujos

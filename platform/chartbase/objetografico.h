@@ -223,6 +223,11 @@ public:
   // Whether the object has price alerts switched on (it warns when the price crosses it); the
   // base's alert group, for the objects that take alerts.
   virtual BOOL LlevaAlertas() { return TieneAlertas() && m_bAlertasActivas ? TRUE : FALSE; }
+  // Whether the user can set price alerts on the object, by the one alert group above or by alert
+  // rows of its own ("Establecer alertas sobre precios" opens them).
+  virtual BOOL OfreceAlertas() { return TieneAlertas() ? TRUE : FALSE; }
+  // The first property row of the object's alerts once its pages are built; -1 when it has none.
+  virtual int GetFilaAlertas() const { return m_nFilaAlertas; }
   // Draws again, in the same raster operation, the rubber band the object keeps on the screen while
   // it is placed or dragged: a paint of the chart under it (a tick's) put the chart's picture back
   // where the band was. Nothing when it shows none.

@@ -256,21 +256,19 @@ BOOL CAdministradorGrafico::IsEditorPropiedadesVisible() {
 
 BOOL CAdministradorGrafico::MostrarAlertasSeleccionado() {
   CObjetoGrafico* o = m_pSeleccionado;
-  if (o == nullptr || m_pEditor == nullptr || !o->TieneAlertas()) return FALSE;
+  if (o == nullptr || m_pEditor == nullptr || !o->OfreceAlertas()) return FALSE;
   o->SetEditorPropiedades(m_pEditor);
   // Built and shown at once (an object may build its pages only when they are shown).
   o->OnMostrarPropiedades(1, 1);
-  // The alert page is the one of the alert switches' row.
+  // The alert page is the one of the object's first alert row (the retracements and the fans have
+  // one per line).
   CArrayAtributos* filas = o->GetAtributos();
-  for (int i = 0; i < filas->GetSize(); ++i) {
-    const st_Atributo& a = (*filas)[i];
-    if (a.nTipo == ATRIB_INTERRUPTORES && a.strEtiqueta == "Alertas") {
-      m_pEditor->SetPaginaActiva(a.nPagina);
-      if (m_pEditor->GetSafeHwnd() != nullptr) m_pEditor->ShowWindow(SW_SHOW);
-      return TRUE;
-    }
-  }
-  return FALSE;
+  const int fila = o->GetFilaAlertas();
+  if (filas == nullptr || fila < 0 || fila >= filas->GetSize() || (*filas)[fila].nTipo != ATRIB_INTERRUPTORES)
+    return FALSE;
+  m_pEditor->SetPaginaActiva((*filas)[fila].nPagina);
+  if (m_pEditor->GetSafeHwnd() != nullptr) m_pEditor->ShowWindow(SW_SHOW);
+  return TRUE;
 }
 
 CObjetoGrafico* CAdministradorGrafico::ObjetoDeLineaOGManager(int nLinea) {
