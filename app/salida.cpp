@@ -37,16 +37,6 @@ bool EnWorkspace(CDocument* doc) {
   return grafico && grafico->IsEnWorkspace();
 }
 
-// The quote tables below a window, in the order of its descendants.
-void TablasDe(CWnd* ventana, std::vector<CListaTick*>& tablas) {
-  if (!ventana || !ventana->GetSafeHwnd()) return;
-  for (HWND h : orv::ChildWindows(ventana->GetSafeHwnd())) {
-    CWnd* hija = CWnd::FromHandlePermanent(h);
-    if (auto* tabla = dynamic_cast<CListaTick*>(hija)) tablas.push_back(tabla);
-    TablasDe(hija, tablas);
-  }
-}
-
 }  // namespace
 
 namespace orv::app {
@@ -63,7 +53,8 @@ std::vector<CListaTick*> CPreguntasSalida::TablasPropias(CWinApp& app) {
   std::vector<CListaTick*> tablas;
   for (CDocument* doc : Documentos(app))
     if (EnWorkspace(doc))
-      for (POSITION pos = doc->GetFirstViewPosition(); pos;) TablasDe(doc->GetNextView(pos), tablas);
+      for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+        for (CListaTick* t : CListaTick::TablasDe(doc->GetNextView(pos))) tablas.push_back(t);
   // Only tables of a file of their own: the others live in their chart, which the workspace keeps.
   std::erase_if(tablas, [](CListaTick* t) { return !t->TieneArchivoPropio(); });
   return tablas;
@@ -97,26 +88,15 @@ bool CPreguntasSalida::PreguntarDocumentos(bool bCancelable) {
 
 bool CPreguntasSalida::PreguntarTablas(bool bCancelable) {
   for (CListaTick* tabla : TablasPropias(*m_pApp)) {
-    if (!tabla->GetCambiosSinGrabar() || tabla->GetConservarArchivo()) continue;
-    const CString ruta = tabla->GetNombreTabla();
-    const CString nombre(orv::FileName(ruta).c_str());
-    const char* args[] = {nombre.GetString()};
-    CString pregunta;
-    AfxFormatStrings(pregunta, orv::FrameworkString(AFX_IDP_ASK_TO_SAVE), args, 1);
-    switch (AfxMessageBox(pregunta, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
-      case IDYES:
-        // A file that could not be written said so; the table stays to be saved.
-        if (!tabla->GrabarTabla(ruta) && bCancelable) return false;
-        break;
+    switch (tabla->PreguntarGuardarCambios()) {
+      case IDCANCEL:
+        if (bCancelable) return false;
+        [[fallthrough]];  // a session ending anyway: the file stays as it was
       case IDNO:
         tabla->SetConservarArchivo(true);
         m_tablasRechazadas.push_back(tabla);
         break;
-      default:
-        if (bCancelable) return false;
-        tabla->SetConservarArchivo(true);
-        m_tablasRechazadas.push_back(tabla);
-        break;
+      default: break;
     }
   }
   return true;

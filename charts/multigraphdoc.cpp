@@ -11,6 +11,7 @@
 #include "charts/versiondocumento.h"
 #include "charts/wksmanager.h"
 #include "grid/tabview.h"
+#include "quotesheets/listatick.h"
 #include "storage/olestreamfile.h"
 #include "ui/core/cursors.h"
 #include "ui/docview/frame.h"
@@ -478,6 +479,10 @@ BOOL CMultiGraphDoc::CanCloseFrame(CFrameWnd* pFrame) {
     if (CFrameWnd* marco = vista->GetSafeHwnd() ? vista->GetParentFrame() : nullptr; marco && marco != pFrame)
       return TRUE;  // another frame of the document stays
   }
+  // A quote table of a file of its own keeps its changes there, not in the chart: its question first.
+  for (POSITION pos = GetFirstViewPosition(); pos;)
+    for (CListaTick* tabla : CListaTick::TablasDe(GetNextView(pos)))
+      if (tabla->PreguntarGuardarCambios() == IDCANCEL) return FALSE;
   if (m_bStandalone) return SaveModified();
   return TRUE;
 }

@@ -237,6 +237,13 @@ public:
   // leaves its file as it is.
   void SetConservarArchivo(bool bConservar) { m_bConservarArchivo = bConservar; }
   bool GetConservarArchivo() const { return m_bConservarArchivo; }
+  // Before the table's window goes or the program ends: asks whether to save the changes that the
+  // table's own file does not hold yet, with the question a document's window asks. 0 when there is
+  // nothing to ask (no file of its own, no change, or changes already declined); IDYES when they were
+  // saved; IDNO; IDCANCEL, also when the file could not be written (the table said why).
+  int PreguntarGuardarCambios();
+  // The quote tables below a window, in the order of its descendants.
+  static std::vector<CListaTick*> TablasDe(CWnd* pVentana);
   CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
   CStringArray& GetNombresCampos() { return m_aNombresCampos; }
   CStringArray& GetCamposColumnas() { return m_aCamposColumnas; }

@@ -5,16 +5,19 @@
 #include "base/file.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
+#include "base/paths.h"
 #include "grid/ugdefs.h"
 #include "quotesheets/listatick_fichero.h"
 #include "quotesheets/tablaenlectura.h"
 #include "ui/docview/erroresapertura.h"
+#include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,28 @@ int CListaTick::GrabarTabla(CString strRuta) {
   if (!GrabarGrid(strRuta)) return 0;
   m_bCambiosSinGrabar = false;
   return 1;
+}
+
+int CListaTick::PreguntarGuardarCambios() {
+  if (!TieneArchivoPropio() || !m_bCambiosSinGrabar || m_bConservarArchivo) return 0;
+  const CString nombre(orv::FileName(m_strNombreTabla).c_str());
+  const char* args[] = {nombre.GetString()};
+  CString pregunta;
+  AfxFormatStrings(pregunta, orv::FrameworkString(AFX_IDP_ASK_TO_SAVE), args, 1);
+  const int respuesta = AfxMessageBox(pregunta, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE);
+  if (respuesta == IDYES) return GrabarTabla(m_strNombreTabla) ? IDYES : IDCANCEL;
+  return respuesta == IDNO ? IDNO : IDCANCEL;
+}
+
+std::vector<CListaTick*> CListaTick::TablasDe(CWnd* pVentana) {
+  std::vector<CListaTick*> tablas;
+  if (pVentana == nullptr || !pVentana->GetSafeHwnd()) return tablas;
+  for (HWND h : orv::ChildWindows(pVentana->GetSafeHwnd())) {
+    CWnd* hija = CWnd::FromHandlePermanent(h);
+    if (auto* tabla = dynamic_cast<CListaTick*>(hija)) tablas.push_back(tabla);
+    for (CListaTick* t : TablasDe(hija)) tablas.push_back(t);
+  }
+  return tablas;
 }
 
 int CListaTick::CargarGrid(CString strRuta) {

@@ -272,6 +272,39 @@ TEST_F(Salida, WhatTheUserDeclinedStaysAsItWasWhenTheWorkspaceIsSaved) {
   EXPECT_NE(std::filesystem::last_write_time(Dir("Documentos/Workspace/Mesa.fgw")), antesWks);
 }
 
+// Closing the window of a quote table with a file of its own asks about the table's changes as the
+// exit does: "Cancelar" keeps the window, "No" closes it with the file as it was, "Sí" writes it.
+TEST_F(Salida, ClosingAChangedTablesWindowAsksAboutItsFile) {
+  for (int respuesta : {IDCANCEL, IDNO, IDYES}) {
+    SCOPED_TRACE(respuesta);
+    CListaTick* tabla = TablaCambiada();
+    ASSERT_NE(tabla, nullptr);
+    CMDIChildWnd* ventana = marco_->MDIGetActive();
+    ASSERT_NE(ventana, nullptr);
+    const std::string antes = BytesDe(rutaTabla_);
+    respuestas_[PreguntaDe("Bancos.fgt")] = respuesta;
+    driver_.Clear();
+    ventana->SendMessage(WM_CLOSE, 0, 0);
+    orv::PumpPendingMessages();
+    EXPECT_EQ(Cajas().size(), 1u);
+    EXPECT_EQ(Cajas().empty() ? "" : Cajas()[0], PreguntaDe("Bancos.fgt"));
+    if (respuesta == IDCANCEL) {
+      ASSERT_TRUE(orv::LiveWindowObject(ventana) != nullptr && ventana->GetSafeHwnd());
+      EXPECT_EQ(BytesDe(rutaTabla_), antes);
+      EXPECT_TRUE(tabla->GetCambiosSinGrabar());
+      respuestas_[PreguntaDe("Bancos.fgt")] = IDNO;
+      ventana->SendMessage(WM_CLOSE, 0, 0);
+      orv::PumpPendingMessages();
+    }
+    EXPECT_EQ(orv::LiveWindowObject(ventana), nullptr) << "the window went";
+    if (respuesta == IDYES) {
+      EXPECT_THAT(CodigosArchivo(rutaTabla_), ElementsAre("010001SAN", "010001SAB"));
+    } else {
+      EXPECT_EQ(BytesDe(rutaTabla_), antes);
+    }
+  }
+}
+
 // "Cancelar" to the workspace after the files were answered: the program runs on, and the next
 // exit asks about them again.
 TEST_F(Salida, CancellingTheWorkspaceQuestionTakesTheAnswersBack) {
