@@ -216,8 +216,8 @@ LRESULT CMainFrame::OnErrorHilo(WPARAM, LPARAM lParam) {
   } else if (!error || error->nIdTexto == 0 || !AfxLoadString(error->nIdTexto, texto)) {
     AfxLoadString(IDS_ERROR_INESPERADO, texto);
   }
-  AfxMessageBox(texto, MB_OK);
-  // A run-time error of a project open in the code editor: the editor shows where it happened.
+  // A run-time error of a project open in the code editor: the editor comes forward where it
+  // happened, and the box shows over it.
   if (error && !error->proyecto.IsEmpty() && error->nLinea > 0) {
     if (CHalvarinApp* app = dynamic_cast<CHalvarinApp*>(AfxGetApp())) {
       if (CRuntimeVba* runtime = app->GetHost().GetRuntime())
@@ -225,6 +225,7 @@ LRESULT CMainFrame::OnErrorHilo(WPARAM, LPARAM lParam) {
                                       error->descripcion);
     }
   }
+  AfxMessageBox(texto, MB_OK);
   return 0;
 }
 

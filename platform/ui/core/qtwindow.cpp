@@ -458,7 +458,7 @@ void SyncQtWindow(WindowData& d) {
   w->update();
 }
 
-void RaiseQtWindow(HWND top) {
+void RaiseQtWindow(HWND top, bool bActivar) {
   // Only while the user works in the program: another program's windows are never covered.
   if (!IsGuiThread() || IsOffscreenPlatform() || !QGuiApplication::focusWindow()) return;
   std::vector<QWidget*> order;  // the bottom first
@@ -476,9 +476,30 @@ void RaiseQtWindow(HWND top) {
   if (!order.empty()) {
     std::lock_guard lk(TreeLock());
     WindowData* d = FindWindowData(top);
-    if (d && d->qt && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && !d->qt->isActiveWindow())
+    if (d && d->qt && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && (bActivar || !d->qt->isActiveWindow()))
       d->qt->activateWindow();
   }
+}
+
+bool QtWindowMinimized(HWND top) {
+  if (!IsGuiThread()) return false;
+  std::lock_guard lk(TreeLock());
+  WindowData* d = FindWindowData(top);
+  return d && !d->parent && d->qt && d->qt->isMinimized();
+}
+
+void RestoreQtWindow(HWND top) {
+  if (!IsGuiThread()) return;
+  QWidget* w = nullptr;
+  {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(top);
+    if (!d || d->parent || !d->qt || !d->qt->isMinimized()) return;
+    w = d->qt;
+  }
+  // The desktop maps it again, in the state it had (maximised or normal).
+  w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->show();
 }
 
 void SyncQtDropAcceptance(HWND hwnd) {
