@@ -18,6 +18,7 @@
 #include "vbahost/admproyectosvba.h"
 #include "vbahost/hostvba.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/winappvba.h"
 
 #include <cstring>
 
@@ -210,6 +211,12 @@ LRESULT CMainFrame::OnErrorHilo(WPARAM, LPARAM lParam) {
   // The report of a user-code worker: its payload, owned from here on, holds a text or a string
   // id (threadbase.h).
   std::unique_ptr<ErrorVba> error = orv::TakePayload<ErrorVba>(lParam);
+  if (error && bEsperaVba) {
+    // The program waits for a worker: the box comes when the wait ends, not inside it over its
+    // "Calculando" window.
+    DiferirErrorVba(std::move(error));
+    return 0;
+  }
   CString texto;
   if (error && !error->texto.IsEmpty()) {
     texto = error->texto;
