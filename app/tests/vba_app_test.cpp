@@ -87,6 +87,18 @@ TEST_F(AppConEditor, StartsTheEditorHiddenWithTheProjectManagerAndShowsItOnTheCo
 // Where a user leaves the editor before a command: behind the main window, or minimised.
 enum class Dejado { kDetras, kMinimizado };
 
+// A worker's report of a division by zero at line 14 of MiMedia's indicator.
+std::unique_ptr<ErrorVba> DivisionEnMiMedia() {
+  auto error = std::make_unique<ErrorVba>();
+  error->texto = "Error: División por cero\nFuente: thisIndicator (proyecto MiMedia, Indicator_OnCalculateBar, línea 14)";
+  error->proyecto = "MiMedia";
+  error->modulo = "thisIndicator";
+  error->procedimiento = "Indicator_OnCalculateBar";
+  error->nLinea = 14;
+  error->descripcion = "División por cero";
+  return error;
+}
+
 TEST_F(AppConEditor, EveryCommandThatShowsUserCodeBringsTheEditorBackToTheFrontWithTheKeyboard) {
   const std::string media = Dir("Documentos/Vba/Indicadores/MiMedia.vba");
   ASSERT_TRUE(orv::FileExists(media)) << "the sample the first start places";
@@ -116,16 +128,7 @@ TEST_F(AppConEditor, EveryCommandThatShowsUserCodeBringsTheEditorBackToTheFrontW
       {"Crear sistema con Visual Basic", crear(ID_CREAR_SISTEMA_VB, "Sis1")},
       {"otro Crear sistema", crear(ID_CREAR_SISTEMA_VB, "Sis2")},
       {"un error de ejecución de un proyecto del editor",
-       [this] {
-         auto error = std::make_unique<ErrorVba>();
-         error->texto = "Error: División por cero\nFuente: thisIndicator";
-         error->proyecto = "MiMedia";
-         error->modulo = "thisIndicator";
-         error->procedimiento = "Indicator_OnCalculateBar";
-         error->nLinea = 14;
-         error->descripcion = "División por cero";
-         marco_->SendMessage(WM_VBA_ERROR, 0, orv::PayloadToLParam(std::move(error)));
-       }},
+       [this] { marco_->SendMessage(WM_VBA_ERROR, 0, orv::PayloadToLParam(DivisionEnMiMedia())); }},
       {"un error de compilación del programa",
        [] { GetServiciosVba()->MarcarErrorCompilacion("MiMedia", "thisIndicator", 3, "Variable no definida"); }},
   };
@@ -164,14 +167,7 @@ TEST_F(AppConEditor, ARunTimeErrorShowsItsLineInTheEditorAndOneBoxInFrontOfIt) {
                       ventana->GetTextoEstado().Find("línea 14") >= 0);
     return orv::DefaultButton(r.type);
   });
-  auto error = std::make_unique<ErrorVba>();
-  error->texto = "Error: División por cero\nFuente: thisIndicator (proyecto MiMedia, Indicator_OnCalculateBar, línea 14)";
-  error->proyecto = "MiMedia";
-  error->modulo = "thisIndicator";
-  error->procedimiento = "Indicator_OnCalculateBar";
-  error->nLinea = 14;
-  error->descripcion = "División por cero";
-  ASSERT_TRUE(orv::PostPayload(marco_->GetSafeHwnd(), WM_VBA_ERROR, 0, std::move(error)));
+  ASSERT_TRUE(orv::PostPayload(marco_->GetSafeHwnd(), WM_VBA_ERROR, 0, DivisionEnMiMedia()));
   orv::PumpPendingMessages();
   ASSERT_EQ(Cajas().size(), 1u);
   EXPECT_EQ(Cajas()[0], "Error: División por cero\nFuente: thisIndicator (proyecto MiMedia, Indicator_OnCalculateBar, línea 14)");
