@@ -4,8 +4,8 @@
 
 #include "statistics/estadistica.h"
 #include "vbahost/osciladorvba.h"
-#include "vbahost/propietariovba.h"
 #include "vbahost/painbarvba.h"
+#include "vbahost/propietariovba.h"
 #include "vbahost/sistemavba.h"
 #include "vbahost/tablavba.h"
 
