@@ -18,6 +18,7 @@
 #include "vbahost/admproyectosvba.h"
 #include "vbahost/hostvba.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/winappvba.h"
 
 #include <cstring>
 
@@ -210,14 +211,20 @@ LRESULT CMainFrame::OnErrorHilo(WPARAM, LPARAM lParam) {
   // The report of a user-code worker: its payload, owned from here on, holds a text or a string
   // id (threadbase.h).
   std::unique_ptr<ErrorVba> error = orv::TakePayload<ErrorVba>(lParam);
+  if (error && bEsperaVba) {
+    // The program waits for a worker: the box comes when the wait ends, not inside it over its
+    // "Calculando" window.
+    DiferirErrorVba(std::move(error));
+    return 0;
+  }
   CString texto;
   if (error && !error->texto.IsEmpty()) {
     texto = error->texto;
   } else if (!error || error->nIdTexto == 0 || !AfxLoadString(error->nIdTexto, texto)) {
     AfxLoadString(IDS_ERROR_INESPERADO, texto);
   }
-  AfxMessageBox(texto, MB_OK);
-  // A run-time error of a project open in the code editor: the editor shows where it happened.
+  // A run-time error of a project open in the code editor: the editor comes forward where it
+  // happened, and the box shows over it.
   if (error && !error->proyecto.IsEmpty() && error->nLinea > 0) {
     if (CHalvarinApp* app = dynamic_cast<CHalvarinApp*>(AfxGetApp())) {
       if (CRuntimeVba* runtime = app->GetHost().GetRuntime())
@@ -225,6 +232,7 @@ LRESULT CMainFrame::OnErrorHilo(WPARAM, LPARAM lParam) {
                                       error->descripcion);
     }
   }
+  AfxMessageBox(texto, MB_OK);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/core/resources.h"
 #include "ui/core/timers.h"
 #include "ui/core/winuser.h"
+#include "vbahost/threadbase.h"
 #include "vbahost/winappvba.h"
 
 namespace {
@@ -40,7 +41,11 @@ const orv::ResourceRegistration kRecursos("vbahost", [](orv::ResourceTable& t) {
 class CMarcaEspera {
 public:
   CMarcaEspera() : m_bAnterior(bEsperaVba) { bEsperaVba = TRUE; }
-  ~CMarcaEspera() { bEsperaVba = m_bAnterior; }
+  ~CMarcaEspera() {
+    bEsperaVba = m_bAnterior;
+    // The workers' reports held back while the program waited are told now.
+    if (!bEsperaVba) PublicarErroresDiferidos();
+  }
   CMarcaEspera(const CMarcaEspera&) = delete;
   CMarcaEspera& operator=(const CMarcaEspera&) = delete;
 
@@ -152,9 +157,9 @@ ON_MESSAGE(WM_VBA_FIN_ESPERA, &CDlgCalculando::OnFinEspera)
 END_MESSAGE_MAP()
 
 CDlgCalculando::CDlgCalculando(const CString& texto, std::function<bool()> terminado, std::atomic<HWND>& ventana,
-                               CWnd* pParent)
+                               std::function<void()> detener, CWnd* pParent)
     : CDialog(IDD_CALCULANDO_VBA, pParent), m_strTexto(texto), m_terminado(std::move(terminado)),
-      m_hVentana(ventana) {}
+      m_hVentana(ventana), m_detener(std::move(detener)) {}
 
 CString CDlgCalculando::Texto(const CString& nombre, const CString& simbolo) {
   return "Calculando «" + nombre + "»" + (simbolo.IsEmpty() ? CString() : " en " + simbolo) + "…";
@@ -165,7 +170,14 @@ BOOL CDlgCalculando::OnInitDialog() {
   SetDlgItemText(IDC_CALCULANDO_TEXTO, m_strTexto);
   m_hVentana = m_hWnd;
   // The answer may have come while the window was being made.
-  if (m_terminado && m_terminado()) EndDialog(IDOK);
+  if (m_terminado && m_terminado()) {
+    EndDialog(IDOK);
+    return TRUE;
+  }
+  // Shown now, where it goes: a box that comes up inside the loop before it first idles (a
+  // worker's MsgBox, another window's) would keep it hidden, and its "Detener" out of reach.
+  CenterWindow();
+  ShowWindow(SW_SHOWNORMAL);
   return TRUE;
 }
 
@@ -174,7 +186,11 @@ BOOL CDlgCalculando::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   return CDialog::OnWndMsg(message, wParam, lParam, pResult);
 }
 
-void CDlgCalculando::OnDetener() { EndDialog(IDC_CALCULANDO_DETENER); }
+void CDlgCalculando::OnDetener() {
+  // The calculation stops now, even when a loop nested in this window's keeps it open a while.
+  if (m_detener) m_detener();
+  EndDialog(IDC_CALCULANDO_DETENER);
+}
 
 LRESULT CDlgCalculando::OnFinEspera(WPARAM, LPARAM) {
   if (m_terminado && m_terminado() && ContinueModal()) EndDialog(IDOK);
@@ -183,7 +199,8 @@ LRESULT CDlgCalculando::OnFinEspera(WPARAM, LPARAM) {
 
 // ---- CEsperaCalculo ------------------------------------------------------------------------------
 
-bool CEsperaCalculo::Esperar(const CString& texto, const std::function<bool()>& terminado, DWORD dwVentanaMs) {
+bool CEsperaCalculo::Esperar(const CString& texto, const std::function<bool()>& terminado, DWORD dwVentanaMs,
+                             const std::function<void()>& detener) {
   if (!orv::IsGuiThread()) {
     // A worker asking for another user item: a plain wait.
     std::unique_lock lk(m_Mutex);
@@ -203,13 +220,17 @@ bool CEsperaCalculo::Esperar(const CString& texto, const std::function<bool()>& 
     if (orv::WaitServingSentCalls(terminado, kTramoEsperaMs)) return true;
     if (orv::UiClockNow() - inicio < dwVentanaMs) continue;
     int r = 0;
+    bool detenido = false;
     {
       CMarcaEspera marca;
-      CDlgCalculando dlg(texto, terminado, m_hVentana);
+      CDlgCalculando dlg(texto, terminado, m_hVentana, [&detenido, &detener] {
+        detenido = true;
+        if (detener) detener();
+      });
       r = static_cast<int>(dlg.DoModal());
     }
     m_hVentana = nullptr;
-    if (r == static_cast<int>(IDC_CALCULANDO_DETENER)) return terminado();
+    if (detenido || r == static_cast<int>(IDC_CALCULANDO_DETENER)) return false;
     // Closed without "Detener" (Escape, the close box, nobody to answer it): the wait goes on, and
     // the window comes back after the same time.
     inicio = orv::UiClockNow();

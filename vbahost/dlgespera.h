@@ -4,7 +4,9 @@
 // MsgBox, a routed grid operation) and nothing else; after a while (2 s) it shows the modal
 // "Calculando «nombre»…" window with "Detener" (CDlgCalculando), during whose loop bEsperaVba is 1.
 // The wait ends on the answer, on the worker's end, or on "Detener". The worker (or whoever makes
-// the wait's condition true) calls Despertar, which wakes the wait at once.
+// the wait's condition true) calls Despertar, which wakes the wait at once. "Detener" stops the
+// calculation as it is pressed, also while a window that came up inside the wait's loop keeps
+// that loop from ending yet: the wait's owner interrupts its worker then and there.
 //
 // CDlgEspera: the hidden waiting dialog of a user item registered in debug form (its project
 // served from the project file). The GUI thread runs its modal loop, never shown, while the
@@ -69,13 +71,15 @@ private:
 
 // The modal "Calculando «nombre» en <símbolo>…" window: a text and "Detener". It ends with IDOK when its
 // condition became true (checked at start and on every WM_VBA_FIN_ESPERA), with
-// IDC_CALCULANDO_DETENER when the user pressed "Detener"; Enter does nothing, and Escape or the
-// close box end it with IDCANCEL (nobody stopped anything: the wait goes on without the window).
+// IDC_CALCULANDO_DETENER when the user pressed "Detener" (which first calls `detener`); Enter does
+// nothing, and Escape or the close box end it with IDCANCEL (nobody stopped anything: the wait goes
+// on without the window). It shows as soon as it is made, not when its loop first idles: a window
+// that comes up inside its loop would otherwise keep it from ever showing.
 class CDlgCalculando : public CDialog {
 public:
   // `texto`: what the window says (Texto).
   CDlgCalculando(const CString& texto, std::function<bool()> terminado, std::atomic<HWND>& ventana,
-                 CWnd* pParent = nullptr);
+                 std::function<void()> detener = {}, CWnd* pParent = nullptr);
   BOOL OnInitDialog() override;
   // The calculation's end closes it: with nobody to answer it (off screen, unscripted) it stays
   // until then, and "Detener" is pressed only by a user.
@@ -95,15 +99,19 @@ private:
   CString m_strTexto;
   std::function<bool()> m_terminado;
   std::atomic<HWND>& m_hVentana;
+  std::function<void()> m_detener;
 };
 
 // The GUI side of one owner's waits (see the top of this header).
 class CEsperaCalculo {
 public:
   // Waits until `terminado` answers true; after dwVentanaMs (on the window layer's clock) shows
-  // the "Calculando" window, saying `texto` (CDlgCalculando::Texto). True when it ended by `terminado`, false when the user pressed
-  // "Detener". On the GUI thread only; elsewhere it waits plainly (no window, nothing served).
-  bool Esperar(const CString& texto, const std::function<bool()>& terminado, DWORD dwVentanaMs);
+  // the "Calculando" window, saying `texto` (CDlgCalculando::Texto). True when it ended by
+  // `terminado`, false when the user pressed "Detener", which calls `detener` at once (the answer
+  // that the stop itself brings counts as no answer). On the GUI thread only; elsewhere it waits
+  // plainly (no window, nothing served).
+  bool Esperar(const CString& texto, const std::function<bool()>& terminado, DWORD dwVentanaMs,
+               const std::function<void()>& detener = {});
   // Waits at most dwMs until `terminado` answers true, with no window: on the GUI thread serving
   // sent calls only, elsewhere plainly. True when it did.
   bool EsperarHasta(const std::function<bool()>& terminado, DWORD dwMs);

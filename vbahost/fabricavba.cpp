@@ -5,6 +5,7 @@
 #include "statistics/estadistica.h"
 #include "vbahost/osciladorvba.h"
 #include "vbahost/painbarvba.h"
+#include "vbahost/propietariovba.h"
 #include "vbahost/sistemavba.h"
 #include "vbahost/tablavba.h"
 
@@ -31,9 +32,12 @@ int CFabricaVba::IniciarThread(CFuenteDatos* pEnvoltorio) {
   auto* propietario = dynamic_cast<CPropietarioVba*>(pEnvoltorio);
   if (propietario == nullptr) return 0;
   // The same item failed on this chart and was not asked to start again: this one shows that
-  // failure and runs nothing (the chart changed its compression and requested it anew). One the
-  // user inserts runs.
-  if (!CPeticionUsuario::Activa() && propietario->HeredarFallo()) return 1;
+  // failure and runs nothing (the chart changed its compression and requested it anew, or a
+  // template or its undo put it back). One the user inserts runs.
+  if (CPeticionUsuario::Activa())
+    CPropietarioVba::OlvidarFallosDejados();
+  else if (propietario->HeredarFallo())
+    return 1;
   return propietario->IniciarThread();
 }
 

@@ -135,18 +135,18 @@ public:
     (void)renovacion;
     return 0;
   }
-  // Shows a component's code in its pane (and the editor's window when it is visible).
+  // Shows a component's code in its pane and brings the editor forward (restored when minimised).
   virtual void MostrarCodigo(orv::vba::VBComponent& componente) { (void)componente; }
   // A worker's run-time error in a project open in the editor: the editor moves to its procedure
-  // and line and marks it. False when the project is not open there.
+  // and line, marks it and comes forward. False when the project is not open there.
   virtual bool MarcarErrorEjecucion(const CString& proyecto, const CString& modulo, const CString& procedimiento,
                                     int linea, const CString& texto) {
     (void)proyecto, (void)modulo, (void)procedimiento, (void)linea, (void)texto;
     return false;
   }
   // A compile error the program's build met in a project open in the editor: the editor shows the
-  // module with the caret on the line and the line marked. False when the project or the module
-  // is not there.
+  // module with the caret on the line and the line marked, and comes forward. False when the
+  // project or the module is not there.
   virtual bool MarcarErrorCompilacion(const CString& proyecto, const CString& modulo, int linea, const CString& texto) {
     (void)proyecto, (void)modulo, (void)linea, (void)texto;
     return false;

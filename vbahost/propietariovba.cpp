@@ -4,6 +4,7 @@
 
 #include "base/fields.h"
 #include "base/strtable.h"
+#include "chartbase/admgraficoabstract.h"
 #include "ui/core/qtapp.h"
 #include "vbahost/depuracion.h"
 #include "vbahost/threadbase.h"
@@ -16,11 +17,23 @@
 
 namespace {
 
-// The failed owners of the process (GUI thread; the lock keeps a worker's lookups safe). Never
-// destroyed: an owner leaves it in its destructor, which may run at the program's exit.
+// The failure of an owner its chart removed while applying records (a template, its undo): the
+// owner of the same item that the application makes on that chart takes it over.
+struct tagFALLO_DEJADO {
+  const CAdmGraficoAbstract* pGrafico;
+  const CAdmFuentesAbstract* pFuentes;  // the chart's manager then: a chart made later at the same
+                                        // place has another
+  CString progId;
+  CString texto;
+};
+
+// The failed owners of the process (GUI thread; the lock keeps a worker's lookups safe), and the
+// failures left behind by the application of records that runs now. Never destroyed: an owner
+// leaves it in its destructor, which may run at the program's exit.
 struct tagFALLIDOS {
   std::mutex mutex;
   std::vector<CPropietarioVba*> lista;
+  std::vector<tagFALLO_DEJADO> dejados;
 };
 tagFALLIDOS& ListaFallidos() {
   static tagFALLIDOS* fallidos = new tagFALLIDOS;
@@ -28,6 +41,12 @@ tagFALLIDOS& ListaFallidos() {
 }
 
 constexpr const char* kDetenido = "Cálculo detenido por el usuario.";
+
+// Whether the chart sets its objects from records now (a template, its undo, a paste, a document
+// read): none of that is a request of the user's to run anything again.
+bool AplicandoRegistros(CAdmGraficoAbstract* pGrafico) {
+  return pGrafico != nullptr && (pGrafico->GetMantenerIds() || pGrafico->GetEstado() == ESTADO_GRAFICO_CARGANDO);
+}
 
 CString TextoDeTabla(UINT nId) {
   CString texto;
@@ -78,8 +97,15 @@ CPropietarioVba::~CPropietarioVba() {
   // The kinds stop their thread in their own destructors, while their data still exists; this
   // only makes sure no thread outlives the owner's reach.
   DetenerThread();
+  const CString fallo = GetFallo();
+  // Only a failed owner asks its chart (the chart outlives the sources its manager holds).
+  const bool bDejar = !fallo.IsEmpty() && AplicandoRegistros(m_pAdmGrafico);
   std::lock_guard lk(ListaFallidos().mutex);
   std::erase(ListaFallidos().lista, this);
+  if (bDejar)
+    ListaFallidos().dejados.push_back({m_pAdmGrafico, m_pAdmGrafico->GetAdmFuentes(), m_strProgID, fallo});
+  else if (!fallo.IsEmpty())
+    ListaFallidos().dejados.clear();  // no application runs: what one left has no taker
   // The source part is gone already: its note goes by its address.
   if (m_pFuenteFallo != nullptr) orv::SetFalloFuente(m_pFuenteFallo, CString());
 }
@@ -163,6 +189,8 @@ bool CPropietarioVba::PuedeCalcular() {
 
 bool CPropietarioVba::HeredarFallo() {
   if (m_pAdmGrafico == nullptr) return false;
+  const bool bAplicando = AplicandoRegistros(m_pAdmGrafico);
+  const CAdmFuentesAbstract* fuentes = m_pAdmGrafico->GetAdmFuentes();
   CString texto;
   {
     std::lock_guard lk(ListaFallidos().mutex);
@@ -171,13 +199,32 @@ bool CPropietarioVba::HeredarFallo() {
       texto = p->GetFallo();
       break;
     }
+    std::vector<tagFALLO_DEJADO>& dejados = ListaFallidos().dejados;
+    if (!bAplicando) {
+      dejados.clear();  // the application that left them has ended
+    } else if (texto.IsEmpty()) {
+      const auto it = std::find_if(dejados.begin(), dejados.end(), [&](const tagFALLO_DEJADO& d) {
+        return d.pGrafico == m_pAdmGrafico && d.pFuentes == fuentes && d.progId == m_strProgID;
+      });
+      if (it != dejados.end()) {
+        texto = it->texto;
+        dejados.erase(it);
+      }
+    }
   }
   if (texto.IsEmpty()) return false;
   Fallar(texto);
   return true;
 }
 
+void CPropietarioVba::OlvidarFallosDejados(const CString& progId) {
+  std::lock_guard lk(ListaFallidos().mutex);
+  std::erase_if(ListaFallidos().dejados,
+                [&](const tagFALLO_DEJADO& d) { return progId.IsEmpty() || d.progId == progId; });
+}
+
 void CPropietarioVba::ReintentarFallidos(const CString& progId) {
+  OlvidarFallosDejados(progId);
   for (CPropietarioVba* p : Fallidos(progId)) {
     CFuenteDatos* fuente = p->GetFuentePropietaria();
     if (fuente == nullptr) continue;
@@ -321,7 +368,7 @@ BOOL CPropietarioVba::Esperar() {
     return TRUE;
   }
   return enlace->Espera().Esperar(CDlgCalculando::Texto(GetNombreEspera(), GetSimboloEspera()), terminado,
-                                 m_dwEsperaVentanaMs)
+                                 m_dwEsperaVentanaMs, [this] { Interrumpir(); })
              ? TRUE
              : FALSE;
 }
@@ -330,18 +377,24 @@ void CPropietarioVba::Avisar() {
   if (m_pEnlace) m_pEnlace->Responder();
 }
 
+void CPropietarioVba::Interrumpir() {
+  std::shared_ptr<CEnlaceVba> enlace = m_pEnlace;
+  if (!m_pThread || !enlace) return;
+  {
+    // User code's loops poll ShouldTerminate (True ends `While Not APP.ShouldTerminate`); the
+    // cancel token stops any other code at its next loop or call.
+    auto lk = enlace->Bloquear();
+    if (enlace->Respuestas() >= 1 && m_pThread->m_pApp != nullptr) m_pThread->m_pApp->SetShouldTerminate(-1);
+  }
+  m_pThread->m_Cancelar.Cancel();
+}
+
 void CPropietarioVba::DetenerThread() {
   if (!m_pThread) return;
   std::shared_ptr<CEnlaceVba> enlace = m_pEnlace;
   const bool bVivo = m_pThread->GetExitCode() == STILL_ACTIVE && !(enlace && enlace->Terminado());
   if (bVivo && enlace) {
-    {
-      // User code's loops poll ShouldTerminate (True ends `While Not APP.ShouldTerminate`); the
-      // cancel token stops any other code at its next loop or call.
-      auto lk = enlace->Bloquear();
-      if (enlace->Respuestas() >= 1 && m_pThread->m_pApp != nullptr) m_pThread->m_pApp->SetShouldTerminate(-1);
-    }
-    m_pThread->m_Cancelar.Cancel();
+    Interrumpir();
     m_pThread->PostThreadMessage(WM_VBA_SALIR, 0, 0);
     const bool bTerminado = enlace->Espera().EsperarHasta([enlace] { return enlace->Terminado(); }, m_dwEsperaSalirMs);
     if (!bTerminado || !m_pThread->Join(m_dwEsperaSalirMs)) {

@@ -30,7 +30,9 @@
 // rebuilt project: CAdministradorGrafico::OnNeedCalculate clears the note) has it start a new
 // worker at the next calculation. A user item made again on the same chart while another of the
 // same ProgID is failed (the chart changed its compression and requested its calculations anew)
-// starts failed too, without running: each failure is run and reported once.
+// starts failed too, without running: each failure is run and reported once. The same holds for
+// the item a template or its undo puts back on the chart it failed on: the failed owner the
+// application removed leaves its failure to the new one.
 //
 // Lifetime. The owner owns its thread object and joins it when the thread ends. What the worker
 // needs of its owner lives in a shared link (CEnlaceVba): the answer count, the end of the thread,
@@ -135,9 +137,12 @@ public:
   // (or the worker ended), FALSE when the user stopped the wait (the source is then invalid).
   BOOL Esperar();
   void Avisar();  // worker: the answer (CThreadBase::Avisar does the same through the link)
-  // Stops the thread (ShouldTerminate True, the cancel token, WM_VBA_SALIR), waits for its end at
-  // most the stop limit, joins it; abandons it when it still runs. Nothing when it has ended.
+  // Stops the thread (Interrumpir, WM_VBA_SALIR), waits for its end at most the stop limit, joins
+  // it; abandons it when it still runs. Nothing when it has ended.
   void DetenerThread();
+  // Tells the worker's user code to stop now (ShouldTerminate True, the cancel token) without
+  // waiting for anything: "Detener" does it as it is pressed.
+  void Interrumpir();
 
   // The name shown in the "Calculando «nombre» en <símbolo>…" window (the source's name) and the
   // symbol of the source's main input (empty without one).
@@ -165,8 +170,13 @@ public:
   // its new worker started. GUI thread.
   bool PuedeCalcular();
   // At the factory: takes the failure of a failed owner of the same chart and ProgID, when there
-  // is one (the source starts invalid and no worker is started). True when it did.
+  // is one (the source starts invalid and no worker is started), or, while the chart applies
+  // records (a template, its undo), the failure of such an owner the application removed. True
+  // when it did.
   bool HeredarFallo();
+  // The failures removed owners left for the owners an application makes (all, or a ProgID's) go:
+  // the user inserted an item or built its project again.
+  static void OlvidarFallosDejados(const CString& progId = CString());
   // The failed owners of a ProgID.
   static std::vector<CPropietarioVba*> Fallidos(const CString& progId);
   // A project built anew: each failed owner of the ProgID is asked to start again, and asks its

@@ -136,10 +136,8 @@ public:
   void MostrarCodigo(orv::vba::VBComponent& componente) override { m_editor.ShowCode(componente); }
   bool MarcarErrorEjecucion(const CString& proyecto, const CString& modulo, const CString& procedimiento,
                             int linea, const CString& texto) override {
-    orv::vbaeditor::CVentanaEditor* ventana = m_editor.Window();
-    return ventana && ventana->MarcarErrorEjecucion(std::string(proyecto.View()), std::string(modulo.View()),
-                                                    std::string(procedimiento.View()), linea,
-                                                    std::string(texto.View()));
+    return m_editor.MarkRunTimeError(std::string(proyecto.View()), std::string(modulo.View()),
+                                     std::string(procedimiento.View()), linea, std::string(texto.View()));
   }
   bool MarcarErrorCompilacion(const CString& proyecto, const CString& modulo, int linea,
                               const CString& texto) override {

@@ -38,6 +38,12 @@ constexpr DWORD kEsperaAbandonadosMs = 10000;
 std::atomic<CAdmThreads*> g_pAdmThreads{nullptr};
 std::atomic<HWND> g_hVentanaErrores{nullptr};
 
+// The reports held back while the program waits for a worker (GUI thread).
+std::vector<std::unique_ptr<ErrorVba>>& ErroresDiferidos() {
+  static std::vector<std::unique_ptr<ErrorVba>> diferidos;
+  return diferidos;
+}
+
 }  // namespace
 
 // ---- CAdmThreads ----------------------------------------------------------------------------------
@@ -150,6 +156,18 @@ HWND GetVentanaErroresVba() {
   if (HWND h = g_hVentanaErrores.load()) return h;
   CWnd* principal = AfxGetMainWnd();
   return principal != nullptr ? principal->GetSafeHwnd() : nullptr;
+}
+
+void DiferirErrorVba(std::unique_ptr<ErrorVba> error) {
+  if (error) ErroresDiferidos().push_back(std::move(error));
+}
+
+void PublicarErroresDiferidos() {
+  std::vector<std::unique_ptr<ErrorVba>> diferidos;
+  diferidos.swap(ErroresDiferidos());
+  const HWND ventana = GetVentanaErroresVba();
+  if (ventana == nullptr || !::IsWindow(ventana)) return;  // nobody left to tell
+  for (auto& error : diferidos) orv::PostPayload(ventana, WM_VBA_ERROR, 0, std::move(error));
 }
 
 // ---- CRegistroDepuracion ---------------------------------------------------------------------------

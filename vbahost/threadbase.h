@@ -138,6 +138,12 @@ CAdmThreads* GetAdmThreads();
 // application's main window; with neither (a tool) the report goes to the standard error.
 void SetVentanaErroresVba(HWND hWnd);
 HWND GetVentanaErroresVba();
+// A report that reaches the main window while the program waits for a worker (bEsperaVba) waits
+// too, so that no box comes up inside the wait over its "Calculando" window: the main window hands
+// it here, and the end of the wait posts the kept reports to that window again, in their order.
+// GUI thread.
+void DiferirErrorVba(std::unique_ptr<ErrorVba> error);
+void PublicarErroresDiferidos();
 
 // ---------------------------------------------------------------------------------------------
 // The hidden waiting dialog of the debug form (template 25002, never shown; Escape swallowed).

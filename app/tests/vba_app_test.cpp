@@ -1,6 +1,9 @@
 // The workstation with its code editor as the runtime of user code: the start-up makes the editor
-// hidden and the project manager, "&Entorno de programación" shows the editor, a modified project
-// is asked about when the program closes (Cancel keeps it open), and the exit releases the host.
+// hidden and the project manager, "&Entorno de programación" shows the editor, every command that
+// shows user code brings the editor back from behind the main window or from minimised with the
+// keyboard, a worker's run-time error shows its line in the editor and one box over it, a
+// modified project is asked about when the program closes (Cancel keeps it open), and the exit
+// releases the host.
 #include "entorno_app.h"
 
 #include "app/mainfrm.h"
@@ -14,8 +17,12 @@
 #include "ui/controls/controls.h"
 #include "vba/vbe.h"
 #include "vbaeditor/editorvba.h"
+#include "vbaeditor/panelcodigo.h"
+#include "vbaeditor/ventana.h"
 #include "vbahost/admproyectosvba.h"
+#include "vbahost/dlgnuevoproyecto.h"
 #include "vbahost/dlgseleccionarchivos.h"
+#include "vbahost/threadbase.h"
 #include "ui/core/userinput.h"
 #include "vbahost/integracionvbe.h"
 #include "vbahost/proyectovba.h"
@@ -75,6 +82,102 @@ TEST_F(AppConEditor, StartsTheEditorHiddenWithTheProjectManagerAndShowsItOnTheCo
   orv::PumpPendingMessages();
   EXPECT_TRUE(Editor()->Visible());
   EXPECT_EQ(Editor()->Vbe().VBProjects().Item(1).Name(), "MiMedia");
+}
+
+// Where a user leaves the editor before a command: behind the main window, or minimised.
+enum class Dejado { kDetras, kMinimizado };
+
+// A worker's report of a division by zero at line 14 of MiMedia's indicator.
+std::unique_ptr<ErrorVba> DivisionEnMiMedia() {
+  auto error = std::make_unique<ErrorVba>();
+  error->texto = "Error: División por cero\nFuente: thisIndicator (proyecto MiMedia, Indicator_OnCalculateBar, línea 14)";
+  error->proyecto = "MiMedia";
+  error->modulo = "thisIndicator";
+  error->procedimiento = "Indicator_OnCalculateBar";
+  error->nLinea = 14;
+  error->descripcion = "División por cero";
+  return error;
+}
+
+TEST_F(AppConEditor, EveryCommandThatShowsUserCodeBringsTheEditorBackToTheFrontWithTheKeyboard) {
+  const std::string media = Dir("Documentos/Vba/Indicadores/MiMedia.vba");
+  ASSERT_TRUE(orv::FileExists(media)) << "the sample the first start places";
+  // "Crear ... con Visual Basic": the new project's code and file name typed, "Aceptar".
+  auto crear = [&](UINT comando, const char* nombre) {
+    return [this, comando, nombre] {
+      driver_.OnDialog([nombre](CDialog& d) {
+        d.SetDlgItemText(IDC_NUEVO_PROYECTO_CODIGO, nombre);
+        d.SetDlgItemText(IDC_NUEVO_PROYECTO_ARCHIVO, nombre);
+        orv::input::Click(d.GetDlgItem(IDOK)->GetSafeHwnd());
+      });
+      marco_->SendMessage(WM_COMMAND, comando, 0);
+    };
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<void()> mostrar;
+  };
+  const Caso casos[] = {
+      {"Entorno de programación", [this] { marco_->SendMessage(WM_COMMAND, ID_ENTORNO_PROGRAMACION, 0); }},
+      {"Crear Indicador con Visual Basic", crear(ID_CREAR_INDICADOR_VB, "Ind1")},
+      {"Modificar Indicador",
+       [&] {
+         driver_.AnswerFile(media);
+         marco_->SendMessage(WM_COMMAND, ID_MODIFICAR_INDICADOR, 0);
+       }},
+      {"Crear sistema con Visual Basic", crear(ID_CREAR_SISTEMA_VB, "Sis1")},
+      {"otro Crear sistema", crear(ID_CREAR_SISTEMA_VB, "Sis2")},
+      {"un error de ejecución de un proyecto del editor",
+       [this] { marco_->SendMessage(WM_VBA_ERROR, 0, orv::PayloadToLParam(DivisionEnMiMedia())); }},
+      {"un error de compilación del programa",
+       [] { GetServiciosVba()->MarcarErrorCompilacion("MiMedia", "thisIndicator", 3, "Variable no definida"); }},
+  };
+  for (const Caso& caso : casos) {
+    for (Dejado dejado : {Dejado::kDetras, Dejado::kMinimizado}) {
+      SCOPED_TRACE(std::string(caso.nombre) + (dejado == Dejado::kDetras ? ", detrás" : ", minimizado"));
+      if (orv::vbaeditor::CVentanaEditor* ventana = Editor()->Window()) {
+        if (dejado == Dejado::kMinimizado) ventana->ShowWindow(SW_MINIMIZE);
+      } else {
+        ASSERT_STREQ(caso.nombre, "Entorno de programación") << "the first command makes the window";
+      }
+      // The user works in the main window.
+      marco_->SetFocus();
+      ASSERT_EQ(CWnd::GetActiveWindow(), marco_);
+      caso.mostrar();
+      orv::PumpPendingMessages();
+      orv::vbaeditor::CVentanaEditor* ventana = Editor()->Window();
+      ASSERT_NE(ventana, nullptr);
+      EXPECT_TRUE(ventana->IsWindowVisible());
+      EXPECT_FALSE(ventana->IsIconic());
+      EXPECT_EQ(CWnd::GetActiveWindow(), ventana) << "in front of the main window";
+      const HWND foco = ::GetFocus();
+      EXPECT_TRUE(foco == ventana->GetSafeHwnd() || ::IsChild(ventana->GetSafeHwnd(), foco)) << "with the keyboard";
+      if (CWnd* panel = ventana->GetPanelActivo()) EXPECT_EQ(foco, panel->GetSafeHwnd()) << "in its code";
+    }
+  }
+}
+
+TEST_F(AppConEditor, ARunTimeErrorShowsItsLineInTheEditorAndOneBoxInFrontOfIt) {
+  ASSERT_NE(app_.GetAdmProyectosVba()->Abrir(Dir("Documentos/Vba/Indicadores/MiMedia.vba").c_str(), FALSE), nullptr);
+  marco_->SetFocus();
+  std::vector<bool> delante;  // at each box: was the editor in front, showing the line?
+  driver_.SetResponder([&](const orv::MessageBoxRequest& r) {
+    orv::vbaeditor::CVentanaEditor* ventana = Editor()->Window();
+    delante.push_back(ventana != nullptr && CWnd::GetActiveWindow() == ventana &&
+                      ventana->GetTextoEstado().Find("línea 14") >= 0);
+    return orv::DefaultButton(r.type);
+  });
+  ASSERT_TRUE(orv::PostPayload(marco_->GetSafeHwnd(), WM_VBA_ERROR, 0, DivisionEnMiMedia()));
+  orv::PumpPendingMessages();
+  ASSERT_EQ(Cajas().size(), 1u);
+  EXPECT_EQ(Cajas()[0], "Error: División por cero\nFuente: thisIndicator (proyecto MiMedia, Indicator_OnCalculateBar, línea 14)");
+  EXPECT_EQ(delante, std::vector<bool>{true}) << "the box came over the editor showing the line";
+  orv::vbaeditor::CVentanaEditor* ventana = Editor()->Window();
+  ASSERT_NE(ventana, nullptr);
+  ASSERT_NE(ventana->GetPanelActivo(), nullptr);
+  EXPECT_EQ(ventana->GetPanelActivo()->GetLinea(), 14);
+  // The boxes of the program's close no longer note anything here.
+  driver_.SetResponder([](const orv::MessageBoxRequest& r) { return orv::DefaultButton(r.type); });
 }
 
 TEST_F(AppConEditor, AModifiedProjectIsAskedAboutAndCancelKeepsTheProgramOpen) {

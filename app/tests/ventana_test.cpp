@@ -700,6 +700,21 @@ TEST_F(Ventana, AThreadErrorShowsThePayloadsTextOrItsStringAndFreesThePayload) {
                           "necesite recompilar el proyecto."));
 }
 
+TEST_F(Ventana, AThreadErrorThatComesWhileTheProgramWaitsForAWorkerIsShownOnceTheWaitEnds) {
+  auto informe = std::make_unique<ErrorVba>();
+  informe->texto = "Error: Desbordamiento\nFuente: Bucle";
+  // Inside the wait's loop (its "Calculando" window up): no box over that window.
+  bEsperaVba = TRUE;
+  ASSERT_TRUE(orv::PostPayload(marco_->GetSafeHwnd(), WM_VBA_ERROR, 0, std::move(informe)));
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(Cajas().empty());
+  // The wait ends.
+  bEsperaVba = FALSE;
+  PublicarErroresDiferidos();
+  orv::PumpPendingMessages();
+  EXPECT_THAT(Cajas(), ElementsAre("Error: Desbordamiento\nFuente: Bucle"));
+}
+
 TEST_F(Ventana, APathInABlockOpensItsDocumentAndTheBlockIsFreed) {
   const std::string ruta = Dir("Documentos/Plantillas/Abierta.lpl");
   WriteFile(ruta, "");

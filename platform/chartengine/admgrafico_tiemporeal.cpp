@@ -54,9 +54,12 @@ void CAdministradorGrafico::EstablecerAlertas() {
 int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) {
   // An object's command string or accepted pages changed its source, or a trading-system overlay
   // changed the system's settings (mode 3): the source and its dependents, all their bars.
-  // Asked for by the user: a source that failed takes it as the request to start again.
+  // Asked for by the user: a source that failed takes it as the request to start again. Records
+  // being applied (a template, its undo, a paste, a document read) set each object's command
+  // string too; that asks for the calculation, not for a failed source to run again.
   if (lModo == YRB_MODO_COMANDO || lModo == YRB_MODO_PROPIEDADES || lModo == kModoRecalculoSistema) {
-    orv::SetFalloFuente(dynamic_cast<CFuenteDatos*>(pFuente), CString());
+    const bool bAplicandoRegistros = GetMantenerIds() || m_nEstadoDocumento == ESTADO_GRAFICO_CARGANDO;
+    if (!bAplicandoRegistros) orv::SetFalloFuente(dynamic_cast<CFuenteDatos*>(pFuente), CString());
     return RecalcularFuente(dynamic_cast<CFuenteDatos*>(pFuente));
   }
   auto* serie = dynamic_cast<CFuenteDatos*>(pFuente);

@@ -404,13 +404,29 @@ void EditorVba::SetVisible(bool visible) {
   window_->Refrescar();
   vbe_.SetVisible(true);
   window_->ShowWindow(SW_SHOW);
+  // Whoever shows the editor shows user code: the window comes back when it was minimised and to
+  // the front of the desktop, over the program's main window, with the keyboard in its code.
+  if (window_->IsIconic()) window_->ShowWindow(SW_RESTORE);
+  window_->SetForegroundWindow();
+  if (CPanelCodigo* pane = window_->GetPanelActivo())
+    pane->SetFocus();
+  else
+    window_->SetFocus();
 }
 
 bool EditorVba::MarkCompileError(const std::string& project, const std::string& module, int line,
                                  const std::string& text) {
   if (!EnsureWindow()) return false;
   const bool marked = window_->MarcarErrorCompilacion(project, module, line, text);
-  if (marked && !Visible()) SetVisible(true);
+  if (marked) SetVisible(true);
+  return marked;
+}
+
+bool EditorVba::MarkRunTimeError(const std::string& project, const std::string& module, const std::string& procedure,
+                                 int line, const std::string& text) {
+  if (!EnsureWindow()) return false;
+  const bool marked = window_->MarcarErrorEjecucion(project, module, procedure, line, text);
+  if (marked) SetVisible(true);
   return marked;
 }
 

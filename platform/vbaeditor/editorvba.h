@@ -116,7 +116,9 @@ class EditorVba {
   // only where its pop-up menus go while it has no window (null: none).
   void SetHostWindow(CWnd* host);
   bool Visible() const;
-  // Shows (making the window when there is none) or hides the editor.
+  // Shows (making the window when there is none) or hides the editor. Shown, the window comes back
+  // when it was minimised (by the program or the desktop) and to the front with the keyboard in
+  // its active code pane: whatever shows the editor shows user code.
   void SetVisible(bool visible);
   // The second display setting (the program turns it on when it opens projects for itself).
   bool SecondDisplay() const { return secondDisplay_; }
@@ -129,9 +131,14 @@ class EditorVba {
   // needed, and makes the editor visible.
   void ShowCode(orv::vba::VBComponent& component);
   // A compile error found by whoever built the project (the host's build): its module shown, the
-  // caret on its line, the line marked, the error on the status line. False when the project or
-  // the module is not in the editor.
+  // caret on its line, the line marked, the error on the status line, the editor brought forward
+  // (SetVisible). False (the editor left as it was) when the project or the module is not in the
+  // editor.
   bool MarkCompileError(const std::string& project, const std::string& module, int line, const std::string& text);
+  // A run-time error a worker reported in a project open in the editor: the same at the line of
+  // the procedure (CVentanaEditor::MarcarErrorEjecucion).
+  bool MarkRunTimeError(const std::string& project, const std::string& module, const std::string& procedure, int line,
+                        const std::string& text);
   // A text on the editor's status line (nothing while it has no window).
   void SetStatusText(const std::string& text);
   // The idle update of the window, its bars and its status line ("Modificado" follows a save the

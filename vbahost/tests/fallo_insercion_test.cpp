@@ -2,18 +2,22 @@
 // list, it divides by zero at bar 50. The box names the project, the procedure and the line; the
 // system's caption in its pane says it failed and why; inserting it again runs it again (a new
 // box) and leaves one copy on the chart, not a failed one beside the new. A system that never
-// ends shows one "Calculando" window naming it and its symbol, and one "Detener" stops it. A user
-// indicator or system deleted from the chart stops and leaves the chart's manager: nothing runs it
-// at the next tick.
+// ends shows one "Calculando" window naming it and its symbol, and one "Detener" stops it, at the
+// press, also while a box that came up inside the window's loop keeps the window open. A template
+// (and its undo) that puts a failed or stopped system back runs nothing. A user indicator or system
+// deleted from the chart stops and leaves the chart's manager: nothing runs it at the next tick.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <string>
 #include <vector>
 
+#include "base/archive.h"
 #include "base/fields.h"
+#include "base/file.h"
 #include "base/message.h"
 #include "catalogs/admcatalogo.h"
 #include "chartbase/registroclases.h"
@@ -26,11 +30,13 @@
 #include "figures2/ogsistema.h"
 #include "figures2/registrofigures2.h"
 #include "symbols/simbolos.h"
+#include "testsupport/archivo_bytes.h"
 #include "testsupport/indicator_class.h"
 #include "testsupport/serie_diaria.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/timers.h"
 #include "ui/docview/view.h"
+#include "utilkit/cmdgenerator.h"
 #include "vbahost/dlgespera.h"
 #include "vbahost/fabricavba.h"
 #include "vbahost/propietariovba.h"
@@ -38,6 +44,7 @@
 #include "vbahost/tests/grafico_usuario.h"
 #include "vbahost/tests/proyectos_prueba.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/winappvba.h"
 #include "yrbcore/fallofuente.h"
 
 namespace {
@@ -71,9 +78,11 @@ std::string Sistema(const std::string& calculateBar) {
          "End Sub\n";
 }
 
-// A division by zero at bar 50 (line 8 of the module); a loop without end from bar 10.
+// A division by zero at bar 50 (line 8 of the module); a loop without end from bar 10 (its
+// counter never overflows).
 const std::string kDivide = Sistema("\tDim x As Double\n\tIf Bar = 50 Then x = 1 / (Bar - 50)\n");
-const std::string kBucle = Sistema("\tDim n As Long\n\tIf Bar = 10 Then\n\t\tDo\n\t\t\tn = n + 1\n\t\tLoop\n\tEnd If\n");
+const std::string kBucle = Sistema(
+    "\tDim n As Long\n\tIf Bar = 10 Then\n\t\tDo\n\t\t\tn = n + 1\n\t\t\tIf n > 1000 Then n = 0\n\t\tLoop\n\tEnd If\n");
 
 // The main window as the workers see it: it keeps their reports.
 class CVistaVacia : public CView {
@@ -161,28 +170,58 @@ protected:
     eleccion.destino = creador.Destinos(TRUE).at(0);
     return eleccion;
   }
-  // Inserts the item while the window layer's clock runs on (from another thread: the GUI thread
-  // waits for the worker), so that the "Calculando" window comes; each window that comes is
-  // noted and "Detener" pressed once. The insertion's answer.
-  int InsertarYDetener(CCreadorFuentes& creador, const tagELECCION_CALCULO& eleccion, std::vector<CString>& textos) {
+  // Runs `accion` while the window layer's clock runs on (from another thread: the GUI thread
+  // waits for the worker), so that a "Calculando" window comes; each window that comes is noted,
+  // handed to `enVentana` and "Detener" pressed once.
+  void ConReloj(const std::function<void()>& accion, std::vector<CString>& textos,
+                const std::function<void(CDialog&)>& enVentana = {}) {
     std::atomic<bool> hecho{false};
-    ui_.OnDialog([&](CDialog& d) {
+    ui_.SetDialogResponder([&](CDialog& d) {
       CString texto;
       d.GetDlgItemText(IDC_CALCULANDO_TEXTO, texto);
       textos.push_back(texto);
-      hecho = true;
       d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALCULANDO_DETENER, BN_CLICKED), 0);
+      if (enVentana) enVentana(d);
     });
     std::thread reloj([&] {
-      for (int i = 0; i < 2000 && !hecho; ++i) {
+      for (int i = 0; i < 4000 && !hecho; ++i) {
         reloj_.Advance(250);
         ::Sleep(5);
       }
     });
-    const int r = creador.InsertarCalculo(eleccion);
+    accion();
     hecho = true;
     reloj.join();
+    ui_.SetDialogResponder({});
+  }
+  // Inserts the item (ConReloj); the insertion's answer.
+  int InsertarYDetener(CCreadorFuentes& creador, const tagELECCION_CALCULO& eleccion, std::vector<CString>& textos,
+                       const std::function<void(CDialog&)>& enVentana = {}) {
+    int r = 0;
+    ConReloj([&] { r = creador.InsertarCalculo(eleccion); }, textos, enVentana);
     return r;
+  }
+  // The chart as a template file holds it (the view's "Guardar Plantilla como..."), and that
+  // template applied to the chart ("Aplicar plantilla...").
+  std::vector<BYTE> Plantilla() {
+    return orv::test::ArchivoABytes([&](CArchive& ar) {
+      CCmdGenerator cabecera;
+      cabecera.NewCommand(1, 0, "", "", "");
+      ar << cabecera.GetCommand() + motor_->GetCommand();
+      motor_->Serialize(ar);
+    });
+  }
+  int AplicarPlantilla(std::vector<BYTE> datos) {
+    CMemFile f(datos.data(), static_cast<UINT>(datos.size()));
+    CArchive ar(&f, CArchive::load);
+    return motor_->CargarPlantilla(ar, motor_.get(), 1, 1);
+  }
+  // The worker thread that runs an item of the catalog (null when none runs).
+  CThreadBase* HiloDe(long idCatalogo) {
+    const tagITEMCATALOGO* item = catalogo_.GetItemFromId(idCatalogo);
+    std::vector<CAdmThreads::tagTHREAD> hilos;
+    if (item != nullptr) GetAdmThreads()->ThreadsOfProject(orv::GetTextField(item->ProgId), hilos);
+    return hilos.empty() ? nullptr : dynamic_cast<CThreadBase*>(hilos.front().pThread);
   }
   // The chart's objects that draw a source of that catalog item.
   std::vector<CObjetoGrafico*> ObjetosDe(long idCatalogo) {
@@ -280,6 +319,99 @@ TEST_F(FalloInsercion, AnEndlessSystemShowsOneWindowNamingItAndStopsAtTheFirstDe
     EXPECT_EQ(propietario->GetThread(), nullptr) << "its worker stopped";
   }
   EXPECT_EQ(GetAdmThreads()->Recoger(), 0) << "no worker left running";
+}
+
+TEST_F(FalloInsercion, DetenerStopsTheUserCodeAsItIsPressedWhileABoxInsideTheWaitKeepsTheWindowOpen) {
+  const long id = Construir("Bucle", kBucle);
+  ASSERT_GT(id, 0);
+  CCreadorFuentes creador(motor_.get());
+  const tagELECCION_CALCULO eleccion = EleccionSobreSan(creador, id);
+  std::vector<CString> textos;
+  bool ocupado = true;
+  // The window's loop has not ended yet (as when a box came up in it and the user pressed
+  // "Detener" beside that box): the worker has left its loop all the same.
+  ASSERT_EQ(InsertarYDetener(creador, eleccion, textos,
+                             [&](CDialog&) {
+                               CThreadBase* hilo = HiloDe(id);
+                               for (int i = 0; i < 2000 && hilo != nullptr && hilo->m_bOcupado.load() != 0; ++i)
+                                 ::Sleep(5);
+                               ocupado = hilo != nullptr && hilo->m_bOcupado.load() != 0;
+                             }),
+            1);
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_FALSE(ocupado) << "one Detener stopped the user code before the window's loop ended";
+  const std::vector<CObjetoGrafico*> objetos = ObjetosDe(id);
+  ASSERT_EQ(objetos.size(), 1u);
+  EXPECT_EQ(orv::FalloFuente(objetos[0]->GetFuente()), "Cálculo detenido por el usuario.");
+  EXPECT_EQ(HiloDe(id), nullptr);
+  EXPECT_EQ(GetAdmThreads()->Recoger(), 0) << "no worker left running";
+}
+
+TEST_F(FalloInsercion, AReportHeldBackWhileTheProgramWaitsIsToldWhenTheWaitEnds) {
+  const long id = Construir("Bucle", kBucle);
+  ASSERT_GT(id, 0);
+  CCreadorFuentes creador(motor_.get());
+  const tagELECCION_CALCULO eleccion = EleccionSobreSan(creador, id);
+  std::vector<CString> textos;
+  size_t durante = 0;
+  BOOL esperando = FALSE;
+  ASSERT_EQ(InsertarYDetener(creador, eleccion, textos,
+                             [&](CDialog&) {
+                               // What the main window does with a report that comes during the wait.
+                               esperando = bEsperaVba;
+                               auto informe = std::make_unique<ErrorVba>();
+                               informe->texto = "Error: Desbordamiento\nFuente: Otro";
+                               DiferirErrorVba(std::move(informe));
+                               durante = Informes().size();
+                             }),
+            1);
+  EXPECT_TRUE(esperando);
+  EXPECT_EQ(durante, 0u) << "nothing told inside the wait";
+  ASSERT_EQ(Informes().size(), 1u) << "told once the wait ended";
+  EXPECT_EQ(Informes()[0].texto, "Error: Desbordamiento\nFuente: Otro");
+}
+
+TEST_F(FalloInsercion, ATemplateOrItsUndoPuttingBackAFailedOrAStoppedSystemRunsNeither) {
+  const long divide = Construir("Divide", kDivide);
+  const long bucle = Construir("Bucle", kBucle);
+  ASSERT_GT(divide, 0);
+  ASSERT_GT(bucle, 0);
+  CCreadorFuentes creador(motor_.get());
+  tagELECCION_CALCULO eleccion = EleccionSobreSan(creador, divide);
+  ASSERT_EQ(creador.InsertarCalculo(eleccion), 1);
+  ASSERT_EQ(Informes().size(), 1u);
+  const CString fallo = orv::FalloFuente(ObjetosDe(divide).at(0)->GetFuente());
+  eleccion.lIdCatalogo = bucle;
+  std::vector<CString> textos;
+  ASSERT_EQ(InsertarYDetener(creador, eleccion, textos), 1);
+  ASSERT_EQ(textos.size(), 1u);
+  const std::vector<BYTE> plantilla = Plantilla();
+
+  for (const char* paso : {"la plantilla", "su deshacer"}) {
+    SCOPED_TRACE(paso);
+    textos.clear();
+    ConReloj(
+        [&] {
+          if (std::string(paso) == "la plantilla")
+            ASSERT_EQ(AplicarPlantilla(plantilla), 1);
+          else
+            ASSERT_TRUE(motor_->GetGestorUndoPlantillas()->Undo());
+        },
+        textos);
+    EXPECT_EQ(Informes().size(), 1u) << "no box: the failed system did not run";
+    EXPECT_TRUE(textos.empty()) << "no Calculando window: the stopped system did not run";
+    for (const auto& [id, nota] : {std::pair{divide, fallo}, std::pair{bucle, CString("Cálculo detenido por el usuario.")}}) {
+      const std::vector<CObjetoGrafico*> objetos = ObjetosDe(id);
+      ASSERT_EQ(objetos.size(), 1u);
+      EXPECT_EQ(orv::FalloFuente(objetos[0]->GetFuente()), nota) << "its pane still says why";
+      EXPECT_EQ(HiloDe(id), nullptr) << "no worker runs it";
+    }
+  }
+
+  // Inserted by the user, it runs again.
+  eleccion.lIdCatalogo = divide;
+  ASSERT_EQ(creador.InsertarCalculo(eleccion), 1);
+  EXPECT_EQ(Informes().size(), 2u);
 }
 
 TEST_F(FalloInsercion, ADeletedUserItemStopsAndNothingRunsItAtTheNextTick) {

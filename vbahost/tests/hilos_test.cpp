@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -553,6 +554,31 @@ TEST_F(HilosTest, InDebugFormTheLoaderReadsTheProjectFileAndTheGuiRunsTheHiddenL
   propietario.DetenerThread();
   EXPECT_EQ(propietario.GetThread(), nullptr);
   EXPECT_EQ(GetAdmThreads()->GetCount(), 0);
+}
+
+TEST(EsperaCalculo, TheCalculandoWindowShowsAsItIsMadeAndDetenerStopsBeforeTheWindowGoes) {
+  // A box that comes up inside the window's loop before the loop first idles must not keep the
+  // window hidden: it shows when it is made, over its owner's middle.
+  ASSERT_TRUE(orv::EnsureQtApp());
+  CWnd duena;
+  ASSERT_TRUE(duena.CreateEx(0, nullptr, "Orvantis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 800, 600, nullptr, 0));
+  std::atomic<HWND> ventana{nullptr};
+  std::vector<std::string> pasos;
+  CDlgCalculando dlg("Calculando «Bucle»…", [] { return false; }, ventana, [&] { pasos.push_back("detener"); }, &duena);
+  ASSERT_TRUE(dlg.Create(IDD_CALCULANDO_VBA, &duena));
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(ventana.load(), dlg.GetSafeHwnd());
+  CRect r, d;
+  dlg.GetWindowRect(&r);
+  duena.GetWindowRect(&d);
+  EXPECT_LE(std::abs(r.CenterPoint().x - d.CenterPoint().x), 1);
+  EXPECT_LE(std::abs(r.CenterPoint().y - d.CenterPoint().y), 1);
+  // "Detener" stops the calculation first, and then ends the window.
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALCULANDO_DETENER, BN_CLICKED), 0);
+  pasos.push_back(dlg.IsWindowVisible() ? "visible" : "oculta");
+  EXPECT_EQ(pasos, (std::vector<std::string>{"detener", "oculta"}));
+  dlg.DestroyWindow();
+  duena.DestroyWindow();
 }
 
 TEST(EsperaCalculo, AWaitOffTheGuiThreadIsPlainAndEndsWhenWoken) {

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -473,9 +474,11 @@ void SyncQtWindow(WindowData& d) {
   w->update();
 }
 
-void RaiseQtWindow(HWND top) {
-  // Only while the user works in the program: another program's windows are never covered.
-  if (!IsGuiThread() || IsOffscreenPlatform() || !QGuiApplication::focusWindow()) return;
+namespace {
+
+// Raises the widget of a top-level window with the windows it owns and gives it the keyboard
+// (RaiseQtWindow, once the program has the keyboard).
+void RaiseWithOwned(HWND top, bool bActivar) {
   std::vector<QWidget*> order;  // the bottom first
   {
     std::lock_guard lk(TreeLock());
@@ -491,9 +494,62 @@ void RaiseQtWindow(HWND top) {
   if (!order.empty()) {
     std::lock_guard lk(TreeLock());
     WindowData* d = FindWindowData(top);
-    if (d && d->qt && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && !d->qt->isActiveWindow())
+    if (d && d->qt && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && (bActivar || !d->qt->isActiveWindow()))
       d->qt->activateWindow();
   }
+}
+
+// The latest activation waiting for the keyboard to come back (a newer explicit one replaces it).
+unsigned g_activacionPendiente = 0;
+
+// Retries an activation every 50 ms for about a second, until the program has the keyboard again.
+void ActivateWhenTheKeyboardReturns(HWND top, unsigned numero, int intentos) {
+  QTimer::singleShot(50, qApp, [top, numero, intentos] {
+    if (numero != g_activacionPendiente || !IsWindow(top)) return;
+    if (QGuiApplication::focusWindow())
+      RaiseWithOwned(top, true);
+    else if (intentos > 1)
+      ActivateWhenTheKeyboardReturns(top, numero, intentos - 1);
+  });
+}
+
+}  // namespace
+
+void RaiseQtWindow(HWND top, bool bActivar) {
+  if (!IsGuiThread() || IsOffscreenPlatform()) return;
+  if (QGuiApplication::focusWindow()) {
+    // An explicit activation is newer than any that waits; the desktop's own (the keyboard given
+    // back to a closed dialog's owner) is what such a waiting one waits for.
+    if (bActivar) ++g_activacionPendiente;
+    RaiseWithOwned(top, bActivar);
+    return;
+  }
+  // Only while the user works in the program: another program's windows are never covered. A
+  // window of the program that had the keyboard has just gone, though (a dialog closed), and the
+  // desktop gives the keyboard back to its owner a moment later: an activation the program asks
+  // for now comes when the program has the keyboard again within about a second, and not otherwise.
+  if (bActivar) ActivateWhenTheKeyboardReturns(top, ++g_activacionPendiente, 20);
+}
+
+bool QtWindowMinimized(HWND top) {
+  if (!IsGuiThread()) return false;
+  std::lock_guard lk(TreeLock());
+  WindowData* d = FindWindowData(top);
+  return d && !d->parent && d->qt && d->qt->isMinimized();
+}
+
+void RestoreQtWindow(HWND top) {
+  if (!IsGuiThread()) return;
+  QWidget* w = nullptr;
+  {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(top);
+    if (!d || d->parent || !d->qt || !d->qt->isMinimized()) return;
+    w = d->qt;
+  }
+  // The desktop maps it again, in the state it had (maximised or normal).
+  w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->show();
 }
 
 void SyncQtDropAcceptance(HWND hwnd) {

@@ -427,10 +427,13 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     case SW_SHOWNORMAL:
     case SW_RESTORE:
     case SW_SHOWDEFAULT:
+      // A top-level window the desktop minimised comes back too.
       if (d->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
         d->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
         orv::ApplyRect(*d, d->normalRect, SIZE_RESTORED, true);
+        if (!(d = FindWindowData(h))) return wasVisible;
       }
+      if (!d->parent) orv::RestoreQtWindow(h);
       break;
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE: activate = false; break;
@@ -465,7 +468,8 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
 }
 
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-BOOL CWnd::IsIconic() const { return (GetStyle() & WS_MINIMIZE) ? TRUE : FALSE; }
+// Minimised by the program (WS_MINIMIZE) or, for a top-level window, by the desktop.
+BOOL CWnd::IsIconic() const { return (GetStyle() & WS_MINIMIZE) || orv::QtWindowMinimized(m_hWnd) ? TRUE : FALSE; }
 BOOL CWnd::IsZoomed() const { return (GetStyle() & WS_MAXIMIZE) ? TRUE : FALSE; }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
@@ -516,8 +520,11 @@ CWnd* CWnd::SetActiveWindow() {
   return FromHandlePermanent(old);
 }
 
+// The window's top-level window active and in front of the desktop with the keyboard, also when
+// the program counts it active already (the user may have put another window over it since).
 BOOL CWnd::SetForegroundWindow() {
   SetActiveWindow();
+  if (const HWND top = GetAncestor(m_hWnd, GA_ROOT)) orv::RaiseQtWindow(top, true);
   return IsWindow(m_hWnd);
 }
 

@@ -95,8 +95,16 @@ void EnsancharParaTitulo(HWND hwnd);
 // Raises the widget of a top-level window that became active, then the visible windows it owns
 // (directly or through other owned windows), so an owner never shows over a window it owns, and
 // gives it the keyboard; only while the program has the keyboard (the user works in it), so the
-// program never covers another program's windows.
-void RaiseQtWindow(HWND top);
+// program never covers another program's windows. The desktop is asked to activate it even when Qt
+// counts it active already with `bActivar` (Qt learns of the desktop's activations late: right
+// after another window of the program closed, it may still count active a window the user left);
+// such an activation asked for while no window of the program has the keyboard (the one that had
+// it has just closed) comes when the desktop gives the keyboard back, within about a second.
+void RaiseQtWindow(HWND top, bool bActivar = false);
+// Whether the desktop minimised a top-level window's widget, and brings such a widget back to the
+// state it had before (maximised stays maximised). GUI thread; nothing without a widget.
+bool QtWindowMinimized(HWND top);
+void RestoreQtWindow(HWND top);
 // Mirrors WS_EX_ACCEPTFILES into the widget (any thread: the GUI thread does it).
 void SyncQtDropAcceptance(HWND hwnd);
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -606,6 +607,45 @@ TEST_F(EditorVbaTest, TheWindowIsATopLevelWindowOfItsOwnNotOwnedByTheProgram) {
   EXPECT_TRUE(w->IsIconic());
   EXPECT_FALSE(programa.IsIconic());
   EXPECT_TRUE(programa.IsWindowVisible());
+  editor.reset();
+  programa.DestroyWindow();
+}
+
+TEST_F(EditorVbaTest, WhateverShowsUserCodeBringsTheWindowBackToTheFrontWithTheKeyboardInTheCode) {
+  CWnd programa;
+  ASSERT_TRUE(programa.CreateEx(0, nullptr, "Orvantis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
+  editor->SetHostWindow(&programa);
+  VBProject& p = Project("Sub A()\n  x = 1\n  y = 2\nEnd Sub\n");
+  struct Caso {
+    const char* nombre;
+    std::function<void()> mostrar;
+  };
+  const Caso casos[] = {
+      {"ShowCode", [&] { editor->ShowCode(p.VBComponents().Item(1)); }},
+      {"SetVisible", [&] { editor->SetVisible(true); }},
+      {"MarkCompileError", [&] { EXPECT_TRUE(editor->MarkCompileError("MiMedia", "Module1", 2, "x")); }},
+      {"MarkRunTimeError", [&] { EXPECT_TRUE(editor->MarkRunTimeError("MiMedia", "Module1", "A", 3, "Overflow")); }},
+  };
+  for (const Caso& caso : casos) {
+    for (const bool minimizado : {false, true}) {
+      SCOPED_TRACE(std::string(caso.nombre) + (minimizado ? ", minimised" : ", behind the program"));
+      if (CVentanaEditor* w = editor->Window(); w && minimizado) w->ShowWindow(SW_MINIMIZE);
+      programa.SetFocus();  // the user works in the program
+      ASSERT_EQ(CWnd::GetActiveWindow(), &programa);
+      caso.mostrar();
+      CVentanaEditor* w = editor->Window();
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(w->IsWindowVisible());
+      EXPECT_FALSE(w->IsIconic());
+      EXPECT_EQ(CWnd::GetActiveWindow(), w);
+      ASSERT_NE(w->GetPanelActivo(), nullptr);
+      EXPECT_EQ(::GetFocus(), w->GetPanelActivo()->GetSafeHwnd());
+    }
+  }
+  // A project the editor does not hold shows nothing and leaves the window where it is.
+  programa.SetFocus();
+  EXPECT_FALSE(editor->MarkRunTimeError("Otro", "", "A", 3, "x"));
+  EXPECT_EQ(CWnd::GetActiveWindow(), &programa);
   editor.reset();
   programa.DestroyWindow();
 }
