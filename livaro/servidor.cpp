@@ -481,12 +481,23 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
           Log(s->base + ".tck: " + error);
       }
     }
-    if (!r->fuente) IniciarFuente(*r, *s);
+    if (!r->fuente) {
+      // The symbol starts trading (again): the minutes filled up to now are bars the client's
+      // charts of it lack if they stood still meanwhile, as they do when the server stopped trading
+      // it. They are told as a filled gap (2035), after the registration's handler has returned.
+      const int anadidos = IniciarFuente(*r, *s);
+      if (anadidos > 0) {
+        const ipc::EndpointId id = c.id;
+        const CString texto(codigo.c_str());
+        m_pendientes.push_back(
+            [this, id, texto, anadidos] { Enviar(id, rt::kHuecoRelleno, rt::CodificarTextoNumero(texto, anadidos)); });
+      }
+    }
   }
   ++r->clientes;
 }
 
-void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
+int CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
   const RelojServidor reloj = m_opciones.reloj ? m_opciones.reloj : RelojServidor(Ahora);
   const auto log = [this](const std::string& l) { Log(l); };
   ParametrosGenerador p = Parametros(s);
@@ -495,15 +506,16 @@ void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
     auto amplitud = std::make_unique<CAmplitudViva>(s.base, s.codigo, IndiceDe(s), p, s.nombre, s.descripcion, reloj, log);
     r.amplitud = amplitud.get();
     r.fuente = std::move(amplitud);
-    return;
+    return 0;
   }
   // The minute history reaches the present minute first: the walk goes on from its close.
   r.minutos = std::make_unique<CMinutosVivos>(s.base, s.codigo, p, log);
-  r.minutos->Completar(Presente());
+  const int anadidos = r.minutos->Completar(Presente());
   // The walk's pace makes minutes like the file's last hour (the generator's of the day, when it
   // has too few), and the day's counters go on from the day's minutes.
   r.fuente = PaseoDeArchivos({s.codigo, s.nombre, s.descripcion, s.tipo, s.decimales, s.base}, m_ajustes.semilla,
                              Presente().fecha, m_ajustes.ticksPorSegundo, reloj);
+  return anadidos;
 }
 
 void CServidorLivaro::DesRegistrar(Cliente& c, const std::string& codigo) {

@@ -443,6 +443,48 @@ TEST(Presente, TheDaysCountersComeFromTheDaysDataAndGoOnAcrossARestart) {
   escena.servidor->Detener();
 }
 
+// A symbol whose last client let it go stops trading; registered again minutes later, its files are
+// filled up to the minute before the present one, and the client that registered it is told so
+// (2035, the bars added): the charts of the symbol that stood still meanwhile take what they missed.
+TEST(Presente, ASymbolThatTradesAgainTellsTheClientOfTheMinutesFilledMeanwhile) {
+  ServidorDeReloj escena;
+  ASSERT_EQ(escena.servidor->error, "");
+  const std::unique_ptr<CClienteLivaro> cliente = escena.Cliente();
+  std::mutex lock;
+  int ticks = 0;
+  std::vector<std::pair<std::string, int>> huecos;
+  cliente->alMensaje = [&](const rt::MensajeServidor& m) {
+    std::lock_guard<std::mutex> l(lock);
+    if (m.codigo == rt::kTick) ++ticks;
+    if (m.codigo == rt::kHuecoRelleno) huecos.emplace_back(std::string(m.texto.View()), m.a);
+  };
+  auto tomar = [&](auto f) {
+    std::lock_guard<std::mutex> l(lock);
+    return f();
+  };
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return tomar([&] { return ticks >= 3; }); }));
+  EXPECT_TRUE(tomar([&] { return huecos.empty(); })) << "nothing was filled at 12:51";
+
+  // Let go of: the minute being traded goes into the file, and nothing trades until 12:54:40.
+  ASSERT_TRUE(cliente->DesRegistrar({"010001SAN"}));
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return prueba::LeerBarras(escena.Base() + ".min").back().Hora == 1251; }));
+  escena.ahora = prueba::Local(2026, 12, 11, 12, 54, 40);
+  ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return tomar([&] { return !huecos.empty(); }); }));
+  const std::vector<tagBARRA> minutos = prueba::LeerBarras(escena.Base() + ".min");
+  EXPECT_EQ(minutos.back().Hora, 1253);
+  EXPECT_EQ(minutos[minutos.size() - 3].Hora, 1251);
+  tomar([&] {
+    ASSERT_EQ(huecos.size(), 1u);
+    EXPECT_EQ(huecos[0].first, "010001SAN");
+    EXPECT_EQ(huecos[0].second, 2);  // 12:52 and 12:53 (the day's bar was there already)
+  });
+  escena.servidor->Detener();
+}
+
 // A server left running overnight or over a weekend: a symbol first registered afterwards finds its
 // minute file going on, minute after minute, from the last one the server traded to the minute
 // before the present one, with a daily bar for each day the minutes reach, made of them.
