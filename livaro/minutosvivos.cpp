@@ -103,6 +103,12 @@ void CMinutosVivos::Terminar() {
   Anadir(m_actual);
 }
 
+bool CMinutosVivos::Recuperar(const tagBARRA& minuto) {
+  std::error_code ec;
+  if (!std::filesystem::exists(m_base + ".min", ec) || !(minuto.Apertura > 0)) return false;
+  return Anadir(minuto);
+}
+
 bool CMinutosVivos::Anadir(const tagBARRA& b) {
   ColaBarras minutos, diarias;
   std::string error;

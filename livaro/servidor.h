@@ -193,8 +193,9 @@ private:
   void Registrar(Cliente& c, const std::string& codigo);
   void DesRegistrar(Cliente& c, const std::string& codigo);
   // The live source of a symbol registered for the first time: its breadth when its daily file is of
-  // the breadth form, else a walk that goes on from its files. Returns the bars it added to the
-  // files to bring them up to the minute before the present one.
+  // the breadth form, else a walk that goes on from its files and from the day's counters a server
+  // kept (contadoresdia.h). Returns the bars it added to the files to bring them up to the minute
+  // before the present one.
   int IniciarFuente(Registrado& r, const SimboloServidor& s);
   // The kinds of price database a client announces with 1035 (the chart's series): intraday, daily.
   static constexpr std::int32_t kBaseDatosIntradia = 0, kBaseDatosDiaria = 1;
