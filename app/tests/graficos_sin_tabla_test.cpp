@@ -33,27 +33,11 @@ protected:
     AjustesServidor(1, 1, 25);
   }
 
-  static long Hoy() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return (tm.tm_year + 1900L) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-  }
+  static long Hoy() { return HoyLocal(); }
   static long Clave(const tagBARRA& b) { return b.Fecha * 10000L + b.Hora; }
-  static tagBARRA Barra(CFuenteDatos* serie, int i) {
-    tagBARRA b;
-    b.Fecha = serie->GetDatos(i, CAMPO_FECHA, 0).i;
-    b.Hora = serie->GetDatos(i, CAMPO_HORA, 0).i;
-    b.Apertura = serie->GetDatos(i, CAMPO_APERTURA, 0).d;
-    b.Maximo = serie->GetDatos(i, CAMPO_MAXIMO, 0).d;
-    b.Minimo = serie->GetDatos(i, CAMPO_MINIMO, 0).d;
-    b.Cierre = serie->GetDatos(i, CAMPO_CIERRE, 0).d;
-    b.Volumen = serie->GetDatos(i, CAMPO_VOLUMEN, 0).d;
-    return b;
-  }
   static tagBARRA Ultima(CFuenteDatos* serie) {
     const int n = serie->GetTotalDatos(0);
-    return n > 0 ? Barra(serie, n - 1) : tagBARRA{};
+    return n > 0 ? BarraDeSerie(serie, n - 1) : tagBARRA{};
   }
   // The minutes the server wrote to its file.
   std::vector<tagBARRA> MinutosServidor() {
@@ -79,7 +63,7 @@ protected:
   std::string MinutosQueFaltan(const Graficos& g, long desde) {
     std::map<long, tagBARRA> grafico;
     for (int i = 0; i < g.minutos->GetTotalDatos(0); ++i) {
-      const tagBARRA b = Barra(g.minutos, i);
+      const tagBARRA b = BarraDeSerie(g.minutos, i);
       if (Clave(b) >= desde) grafico[Clave(b)] = b;
     }
     std::ostringstream s;
@@ -129,6 +113,23 @@ protected:
     return escrito;
   }
 
+  // The program started and connected, with the charts and the table of the scene open.
+  Graficos Arrancar(AppPrueba& app, CClienteRT*& cliente) {
+    app.soloAnotar.erase("conectar");
+    EXPECT_TRUE(app.InitInstance());
+    orv::PumpPendingMessages();
+    cliente = app.GetClienteRT();
+    if (cliente == nullptr || !cliente->IsConectado()) {
+      ADD_FAILURE() << "not connected to the data server";
+      return {};
+    }
+    const Graficos g = Abrir(*app.GetMainFrame());
+    EXPECT_NE(g.minutos, nullptr);
+    EXPECT_NE(g.diario, nullptr);
+    EXPECT_NE(g.semanal, nullptr);
+    return g;
+  }
+
   // The charts and the table of the scene.
   Graficos Abrir(CMainFrame& marco) {
     Graficos g;
@@ -151,16 +152,9 @@ protected:
 
 TEST_F(GraficosSinTabla, EveryChartGetsEveryMinuteWhileNoTableHoldsTheSymbol) {
   AppPrueba app;
-  app.soloAnotar.erase("conectar");
-  ASSERT_TRUE(app.InitInstance());
-  orv::PumpPendingMessages();
-  CClienteRT* cliente = app.GetClienteRT();
-  ASSERT_NE(cliente, nullptr);
-  ASSERT_TRUE(cliente->IsConectado());
-  const Graficos g = Abrir(*app.GetMainFrame());
-  ASSERT_NE(g.minutos, nullptr);
-  ASSERT_NE(g.diario, nullptr);
-  ASSERT_NE(g.semanal, nullptr);
+  CClienteRT* cliente = nullptr;
+  const Graficos g = Arrancar(app, cliente);
+  ASSERT_FALSE(HasFailure());
   EXPECT_GT(cliente->GetRegistros(kSimboloSinTabla), 0);
 
   // Three minutes: the one the charts opened in ends, then two whole ones; each is in the minute
@@ -178,16 +172,9 @@ TEST_F(GraficosSinTabla, EveryChartGetsEveryMinuteWhileNoTableHoldsTheSymbol) {
 
 TEST_F(GraficosSinTabla, AfterAStallEveryChartTakesTheMinutesItMissed) {
   AppPrueba app;
-  app.soloAnotar.erase("conectar");
-  ASSERT_TRUE(app.InitInstance());
-  orv::PumpPendingMessages();
-  CClienteRT* cliente = app.GetClienteRT();
-  ASSERT_NE(cliente, nullptr);
-  ASSERT_TRUE(cliente->IsConectado());
-  const Graficos g = Abrir(*app.GetMainFrame());
-  ASSERT_NE(g.minutos, nullptr);
-  ASSERT_NE(g.diario, nullptr);
-  ASSERT_NE(g.semanal, nullptr);
+  CClienteRT* cliente = nullptr;
+  const Graficos g = Arrancar(app, cliente);
+  ASSERT_FALSE(HasFailure());
   const long desde = Clave(UltimoMinutoServidor());
   ASSERT_TRUE(Esperar(20000, [&] { return Ultima(g.minutos).Fecha == Hoy() && DiasDesacordes(g).empty(); }))
       << DiasDesacordes(g);
