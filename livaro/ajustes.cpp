@@ -15,6 +15,7 @@ Carpetas::Carpetas(std::string dir) : aplicacion(std::move(dir)) {
   livaro = aplicacion + "Livaro/";
   datos = livaro + "Datos/";
   noticias = livaro + "Noticias/";
+  contadores = livaro + "Contadores/";
   servidorWeb = livaro + "ServidorWeb.txt";
   ajustes = livaro + "Livaro.ini";
   cuentas = livaro + "Usuarios.dat";

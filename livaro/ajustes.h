@@ -53,6 +53,7 @@ struct Carpetas {
   std::string livaro;      // <dir>/Livaro/
   std::string datos;       // <dir>/Livaro/Datos/
   std::string noticias;    // <dir>/Livaro/Noticias/
+  std::string contadores;  // <dir>/Livaro/Contadores/ (contadoresdia.h)
   std::string servidorWeb;  // <dir>/Livaro/ServidorWeb.txt
   std::string ajustes;     // <dir>/Livaro/Livaro.ini
   std::string cuentas;     // <dir>/Livaro/Usuarios.dat

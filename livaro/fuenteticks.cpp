@@ -198,6 +198,17 @@ void CPaseoAleatorio::Fijos(std::vector<CampoTick>& campos) const {
   campos.push_back({kCampoMaximo, Texto(m_maximo), m_maximo});
 }
 
+std::optional<ContadoresDia> CPaseoAleatorio::Contadores() const {
+  if (m_primero) return std::nullopt;
+  ContadoresDia c;
+  c.fecha = m_fecha;
+  c.operaciones = m_operaciones;
+  c.efectivo = m_efectivo;
+  c.minutoFecha = m_fecha;
+  c.minutoHora = m_segundos / 3600 * 100 + m_segundos / 60 % 60;
+  return c;
+}
+
 bool CPaseoAleatorio::BarraDia(tagBARRA& dia) const {
   if (m_primero && !m_diaEmpezado) return false;
   dia = tagBARRA{m_fecha, 0, m_apertura, m_maximo, m_minimo, m_ultimo, m_volumen, 0};
@@ -324,13 +335,17 @@ InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy) {
   return inicio;
 }
 
-void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion) {
+void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion,
+                      const ContadoresDia* guardados) {
   if (!inicio.hayDia) return;
-  double efectivo = 0;
-  long operaciones = 0;
-  bool alguno = false;
+  // The counters kept of this very day go on; the minutes up to their last trade are in them.
+  const bool siguen = guardados != nullptr && guardados->fecha == inicio.dia.Fecha;
+  const long desde = siguen ? guardados->minutoHora : -1;
+  double efectivo = siguen ? guardados->efectivo : 0;
+  long operaciones = siguen ? guardados->operaciones : 0;
+  bool alguno = siguen;
   for (const tagBARRA& m : minutos) {
-    if (m.Fecha != inicio.dia.Fecha || !(m.Volumen > 0)) continue;
+    if (m.Fecha != inicio.dia.Fecha || m.Hora <= desde || !(m.Volumen > 0)) continue;
     alguno = true;
     efectivo += m.Volumen * (m.Apertura + m.Maximo + m.Minimo + m.Cierre) / 4;
     operaciones += std::max(1L, std::lround(m.Volumen / std::max(volumenOperacion, 1.0)));
@@ -341,7 +356,8 @@ void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos,
 }
 
 std::unique_ptr<CPaseoAleatorio> PaseoDeArchivos(const SimboloPaseo& s, std::uint64_t semilla, long hoy,
-                                                 double pasosPorSegundo, RelojServidor reloj) {
+                                                 double pasosPorSegundo, RelojServidor reloj,
+                                                 const ContadoresDia* guardados) {
   ParametrosGenerador p;
   p.semilla = semilla;
   p.tipo = s.tipo;
@@ -354,7 +370,7 @@ std::unique_ptr<CPaseoAleatorio> PaseoDeArchivos(const SimboloPaseo& s, std::uin
   if (!hayMinutos || !CaracterDe(cola.barras, caracter)) caracter = CaracterGenerado(s.codigo, p, hoy);
   const RitmoPaseo ritmo = RitmoDe(caracter, perfil.actividad, pasosPorSegundo);
   InicioPaseo inicio = LeerInicioPaseo(s.base + ".fd", hoy);
-  if (hayMinutos) ContadoresDelDia(inicio, cola.barras, ritmo.volumen);
+  ContadoresDelDia(inicio, hayMinutos ? cola.barras : std::vector<tagBARRA>{}, ritmo.volumen, guardados);
   auto paseo = std::make_unique<CPaseoAleatorio>(s.codigo, semilla, inicio, s.tipo, s.decimales, s.nombre,
                                                  s.descripcion, std::move(reloj));
   // A symbol without any price file has no history to take its pace from: it trades at every step.

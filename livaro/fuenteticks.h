@@ -36,12 +36,14 @@
 // fields or an unordered time are errors that name the line. Files above 256 MiB are refused.
 #pragma once
 
+#include "livaro/contadoresdia.h"
 #include "livaro/generador.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,8 +116,11 @@ struct InicioPaseo {
 InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy);
 // The day's turnover and trades, from the minutes of the day `inicio` carries on (among `minutos`):
 // each minute's volume at its mean price, and its volume in trades of `volumenOperacion` (at least
-// one a minute that traded).
-void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion);
+// one a minute that traded). With the counters a server kept of that day (contadoresdia.h), they go
+// on from those, and only the minutes after their last trade (filled while no server traded) are
+// estimated.
+void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion,
+                      const ContadoresDia* guardados = nullptr);
 
 // The pace of a walk: the deviation of a trade's log change, the mean volume of a trade, the chance
 // that a step trades, and the deviation of the log factor each minute's trades take their volume by
@@ -157,6 +162,9 @@ public:
   // The day the walk trades: once it traded, or when it carries on a day of its data.
   bool BarraDia(tagBARRA& dia) const override;
   double Ultimo() const { return m_ultimo; }
+  // The day's counters after the last trade (the minute being traded left out); nothing before the
+  // first trade.
+  std::optional<ContadoresDia> Contadores() const;
   // The market members a trade's buyer and seller are drawn from.
   static const std::vector<std::string>& Miembros();
 
@@ -200,8 +208,10 @@ struct SimboloPaseo {
   int decimales = 2;
   std::string base;  // the price files without extension
 };
+// With `guardados`, the day's trades and turnover go on from the counters kept (ContadoresDelDia).
 std::unique_ptr<CPaseoAleatorio> PaseoDeArchivos(const SimboloPaseo& s, std::uint64_t semilla, long hoy,
-                                                 double pasosPorSegundo, RelojServidor reloj);
+                                                 double pasosPorSegundo, RelojServidor reloj,
+                                                 const ContadoresDia* guardados = nullptr);
 
 struct RegistroTck {
   long fecha = 0;

@@ -103,6 +103,20 @@ void CMinutosVivos::Terminar() {
   Anadir(m_actual);
 }
 
+bool CMinutosVivos::Recuperar(const tagBARRA& minuto) {
+  std::error_code ec;
+  if (!std::filesystem::exists(m_base + ".min", ec) || !(minuto.Apertura > 0)) return false;
+  // A file that no longer reaches close to the minute (cut or replaced meanwhile) would keep a hole
+  // before it: the minutes there, that one among them, are filled instead.
+  ColaBarras minutos;
+  std::string error;
+  if (!LeerCola(m_base + ".min", kSoloLaUltima, minutos, &error) || minutos.barras.empty()) return false;
+  const tagBARRA& ultimo = minutos.barras.back();
+  const auto indice = [](long hora) { return hora / 100 * 60 + hora % 100; };
+  if (ultimo.Fecha != minuto.Fecha || indice(minuto.Hora) - indice(ultimo.Hora) > kHuecoRecuperable) return false;
+  return Anadir(minuto);
+}
+
 bool CMinutosVivos::Anadir(const tagBARRA& b) {
   ColaBarras minutos, diarias;
   std::string error;

@@ -44,6 +44,12 @@ public:
   void Operacion(long fecha, long hora, double precio, double volumen);
   // Adds the minute being traded, if any (the walk stops).
   void Terminar();
+  // The trades of a minute that a server which ended without adding it had kept (contadoresdia.h):
+  // into the files, as Terminar would have put them, when the minute file reaches to within
+  // kHuecoRecuperable minutes before it on its day. False when it does not, when there is no minute
+  // file or it could not take them (logged).
+  bool Recuperar(const tagBARRA& minuto);
+  static constexpr long kHuecoRecuperable = 5;
   // The minute being traded so far, which the file does not hold yet; false when there is none.
   bool Actual(tagBARRA& minuto) const {
     if (m_hayActual) minuto = m_actual;

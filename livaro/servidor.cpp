@@ -50,15 +50,40 @@ struct CServidorLivaro::Registrado {
   std::unique_ptr<CFuenteTicks> fuente;
   std::unique_ptr<CMinutosVivos> minutos;  // a walk's minute history (none for a replay)
   CAmplitudViva* amplitud = nullptr;       // the source, when it is a market's breadth
+  CPaseoAleatorio* paseo = nullptr;        // the source, when it is a walk
+  std::unique_ptr<CContadoresDia> contadores;  // the walk's day, kept for a server started again
   int clientes = 0;
   std::vector<CampoTick> campos;  // this step's group
+  // Stores the walk's counters and, with bMinuto, the minute it trades that the files do not hold
+  // yet. Before that minute goes into the files the counters are stored without it: a server killed
+  // in between loses its trades from the minute file rather than adding them twice.
+  void GuardarContadores(bool bMinuto = true) {
+    if (!contadores || !paseo) return;
+    std::optional<ContadoresDia> c = paseo->Contadores();
+    if (!c) return;
+    if (minutos && bMinuto) c->pendiente = minutos->Actual(c->minuto);
+    contadores->Guardar(*c);
+  }
   ~Registrado() {
+    GuardarContadores(false);
     if (minutos) minutos->Terminar();
     if (amplitud) amplitud->Guardar(true);
   }
 };
 
 namespace {
+
+// The minute a server that ended was trading, which the files did not hold yet, goes into them
+// (contadoresdia.h).
+void RecuperarMinuto(CContadoresDia& contadores, CMinutosVivos& minutos) {
+  std::optional<ContadoresDia> c = contadores.Leer();
+  if (!c || !c->pendiente) return;
+  // No longer pending before it goes in: a server killed in between never adds it twice.
+  const tagBARRA minuto = c->minuto;
+  c->pendiente = false;
+  contadores.Guardar(*c);
+  minutos.Recuperar(minuto);
+}
 
 // The minute (HHMM) of a trade's time text "HH:MM:SS"; -1 when it is none.
 long MinutoDeHora(const std::string& texto) {
@@ -281,6 +306,13 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   if (fs::exists(s.base + ".fd", ec)) {
     // The days and minutes since the data end, from where they end; a breadth file its days.
     if (EsArchivoAmplitud(s.base + ".fd")) return ContinuarAmplitud(s.base, s.codigo, IndiceDe(s), p, log);
+    // What a server that ended was trading goes in before the gap after it is filled.
+    const std::string contadores = m_carpetas.contadores + ArchivoContadores(s.codigo);
+    if (m_opciones.fechaDatos <= 0 && fs::exists(contadores, ec)) {
+      CContadoresDia guardados(contadores, log);
+      CMinutosVivos minutos(s.base, s.codigo, p, log);
+      RecuperarMinuto(guardados, minutos);
+    }
     return ContinuarArchivos(s.base, s.codigo, p, log);
   }
   if (!m_ajustes.generar) return 0;
@@ -487,12 +519,23 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
           Log(s->base + ".tck: " + error);
       }
     }
-    if (!r->fuente) IniciarFuente(*r, *s);
+    if (!r->fuente) {
+      // The symbol starts trading (again): the minutes filled up to now are bars the client's
+      // charts of it lack if they stood still meanwhile, as they do when the server stopped trading
+      // it. They are told as a filled gap (2035), after the registration's handler has returned.
+      const int anadidos = IniciarFuente(*r, *s);
+      if (anadidos > 0) {
+        const ipc::EndpointId id = c.id;
+        const CString texto(codigo.c_str());
+        m_pendientes.push_back(
+            [this, id, texto, anadidos] { Enviar(id, rt::kHuecoRelleno, rt::CodificarTextoNumero(texto, anadidos)); });
+      }
+    }
   }
   ++r->clientes;
 }
 
-void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
+int CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
   const RelojServidor reloj = m_opciones.reloj ? m_opciones.reloj : RelojServidor(Ahora);
   const auto log = [this](const std::string& l) { Log(l); };
   ParametrosGenerador p = Parametros(s);
@@ -501,15 +544,27 @@ void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
     auto amplitud = std::make_unique<CAmplitudViva>(s.base, s.codigo, IndiceDe(s), p, s.nombre, s.descripcion, reloj, log);
     r.amplitud = amplitud.get();
     r.fuente = std::move(amplitud);
-    return;
+    return 0;
+  }
+  r.minutos = std::make_unique<CMinutosVivos>(s.base, s.codigo, p, log);
+  // The day a server traded before goes on: the minute it was trading when it ended goes into the
+  // files first, and its counters are where the walk starts (when the data follow the clock, as the
+  // minute history does).
+  std::optional<ContadoresDia> guardados;
+  if (m_opciones.fechaDatos <= 0) {
+    r.contadores = std::make_unique<CContadoresDia>(m_carpetas.contadores + ArchivoContadores(s.codigo), log);
+    RecuperarMinuto(*r.contadores, *r.minutos);
+    guardados = r.contadores->Leer();
   }
   // The minute history reaches the present minute first: the walk goes on from its close.
-  r.minutos = std::make_unique<CMinutosVivos>(s.base, s.codigo, p, log);
-  r.minutos->Completar(Presente());
+  const int anadidos = r.minutos->Completar(Presente());
   // The walk's pace makes minutes like the file's last hour (the generator's of the day, when it
   // has too few), and the day's counters go on from the day's minutes.
-  r.fuente = PaseoDeArchivos({s.codigo, s.nombre, s.descripcion, s.tipo, s.decimales, s.base}, m_ajustes.semilla,
-                             Presente().fecha, m_ajustes.ticksPorSegundo, reloj);
+  auto paseo = PaseoDeArchivos({s.codigo, s.nombre, s.descripcion, s.tipo, s.decimales, s.base}, m_ajustes.semilla,
+                               Presente().fecha, m_ajustes.ticksPorSegundo, reloj, guardados ? &*guardados : nullptr);
+  r.paseo = paseo.get();
+  r.fuente = std::move(paseo);
+  return anadidos;
 }
 
 void CServidorLivaro::DesRegistrar(Cliente& c, const std::string& codigo) {
@@ -543,7 +598,12 @@ void CServidorLivaro::Paso() {
       const long fecha = IndiceMinuto(minuto) - IndiceMinuto(presente.hora) > 12 * 60
                              ? CFuenteMemoria::SumarDias(presente.fecha, -1)
                              : presente.fecha;
+      // A trade of a later minute sends the one before into the files.
+      tagBARRA actual;
+      if (r->minutos->Actual(actual) && (actual.Fecha != fecha || actual.Hora != minuto)) r->GuardarContadores(false);
       r->minutos->Operacion(fecha, minuto, precio, volumen);
+      // Kept before any client is sent the trade.
+      r->GuardarContadores();
     }
   }
   std::vector<CampoTick> fijos;

@@ -198,8 +198,10 @@ private:
   void Registrar(Cliente& c, const std::string& codigo);
   void DesRegistrar(Cliente& c, const std::string& codigo);
   // The live source of a symbol registered for the first time: its breadth when its daily file is of
-  // the breadth form, else a walk that goes on from its files.
-  void IniciarFuente(Registrado& r, const SimboloServidor& s);
+  // the breadth form, else a walk that goes on from its files and from the day's counters a server
+  // kept (contadoresdia.h). Returns the bars it added to the files to bring them up to the minute
+  // before the present one.
+  int IniciarFuente(Registrado& r, const SimboloServidor& s);
   // The kinds of price database a client announces with 1035 (the chart's series): intraday, daily.
   static constexpr std::int32_t kBaseDatosIntradia = 0, kBaseDatosDiaria = 1;
   // The tick lines of the bar so far that a series of that kind lacks after reading the files of a

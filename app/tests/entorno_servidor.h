@@ -13,6 +13,7 @@
 #include "quotesheets/valorcomunic.h"
 #include "ui/docview/mdi.h"
 #include "yrbcore/fuentedatos.h"
+#include "yrbcore/fuentememoria.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +42,27 @@ inline bool Esperar(int ms, const std::function<bool()>& hecho) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+// Bar `i` of a series, as its fields hold it.
+inline tagBARRA BarraDeSerie(CFuenteDatos* serie, int i) {
+  tagBARRA b;
+  b.Fecha = serie->GetDatos(i, CAMPO_FECHA, 0).i;
+  b.Hora = serie->GetDatos(i, CAMPO_HORA, 0).i;
+  b.Apertura = serie->GetDatos(i, CAMPO_APERTURA, 0).d;
+  b.Maximo = serie->GetDatos(i, CAMPO_MAXIMO, 0).d;
+  b.Minimo = serie->GetDatos(i, CAMPO_MINIMO, 0).d;
+  b.Cierre = serie->GetDatos(i, CAMPO_CIERRE, 0).d;
+  b.Volumen = serie->GetDatos(i, CAMPO_VOLUMEN, 0).d;
+  return b;
+}
+
+// Today's date by the local clock (YYYYMMDD).
+inline long HoyLocal() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return (tm.tm_year + 1900L) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 class ServidorReal : public EntornoApp {

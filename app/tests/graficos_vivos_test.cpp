@@ -80,23 +80,9 @@ protected:
   }
   static tagBARRA UltimaBarra(CFuenteDatos* serie, int atras = 0) {
     const int i = serie->GetTotalDatos(0) - 1 - atras;
-    tagBARRA b;
-    if (i < 0) return b;
-    b.Fecha = serie->GetDatos(i, CAMPO_FECHA, 0).i;
-    b.Hora = serie->GetDatos(i, CAMPO_HORA, 0).i;
-    b.Apertura = serie->GetDatos(i, CAMPO_APERTURA, 0).d;
-    b.Maximo = serie->GetDatos(i, CAMPO_MAXIMO, 0).d;
-    b.Minimo = serie->GetDatos(i, CAMPO_MINIMO, 0).d;
-    b.Cierre = serie->GetDatos(i, CAMPO_CIERRE, 0).d;
-    b.Volumen = serie->GetDatos(i, CAMPO_VOLUMEN, 0).d;
-    return b;
+    return i < 0 ? tagBARRA{} : BarraDeSerie(serie, i);
   }
-  static long Hoy() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return (tm.tm_year + 1900L) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-  }
+  static long Hoy() { return HoyLocal(); }
   // The last minute of the server's minute file.
   tagBARRA UltimoMinutoServidor() {
     std::istringstream entrada(ReadFile(Dir("Livaro/Datos/01/0001/") + kSimbolo + ".min"));

@@ -358,8 +358,8 @@ TEST(Presente, AChartOpenedPartWayThroughAMinuteHasTheTradesBeforeIt) {
 
 // The day's counters go on from the day's data: a symbol's first trade carries the volume, the
 // turnover and the number of trades of the day so far, each symbol its own, and a server started
-// again later the same day goes on from where the first left them.
-TEST(Presente, TheDaysCountersComeFromTheDaysDataAndGoOnAcrossARestart) {
+// again later the same day, twice, goes on from where the one before left them.
+TEST(Presente, TheDaysCountersComeFromTheDaysDataAndGoOnAcrossTwoRestarts) {
   ServidorDeReloj escena;
   ASSERT_EQ(escena.servidor->error, "");
   const std::vector<std::string> codigos = {"010001SAN", "010001BBVA", "010001ITX"};
@@ -416,30 +416,96 @@ TEST(Presente, TheDaysCountersComeFromTheDaysDataAndGoOnAcrossARestart) {
     EXPECT_NE(primeros["010001SAN"].operaciones, primeros["010001BBVA"].operaciones);
     EXPECT_NE(primeros["010001BBVA"].operaciones, primeros["010001ITX"].operaciones);
   }
-  // Minutes later the server stops and starts again; the counters go on.
-  std::map<std::string, Contadores> antes;
-  {
+  // Minutes later the server stops and starts again, and again within the same minute: the day's
+  // trades only grow, and across each restart by about what the volume added holds (the minutes the
+  // server fills after it was away), at the symbol's own size of trade, and not from an estimate of
+  // the whole day made afresh.
+  struct Reinicio {
+    const char* nombre;
+    std::time_t ahora;
+    bool minutosRellenos;
+  };
+  const Reinicio reinicios[] = {
+      {"four minutes later", prueba::Local(2026, 12, 11, 12, 55, 40), true},
+      {"in the same minute", prueba::Local(2026, 12, 11, 12, 55, 55), false},
+  };
+  for (const Reinicio& reinicio : reinicios) {
+    SCOPED_TRACE(reinicio.nombre);
+    std::map<std::string, Contadores> antes;
+    {
+      std::lock_guard<std::mutex> l(lock);
+      antes = ultimos;
+      primeros.clear();
+      ultimos.clear();
+    }
+    escena.servidor->Detener();
+    escena.ahora = reinicio.ahora;
+    escena.Arrancar();
+    ASSERT_EQ(escena.servidor->error, "");
+    auto cliente = conectado();
+    ASSERT_FALSE(HasFailure());
     std::lock_guard<std::mutex> l(lock);
-    antes = ultimos;
-    primeros.clear();
-    ultimos.clear();
+    for (const std::string& codigo : codigos) {
+      SCOPED_TRACE(codigo);
+      const Contadores& a = antes[codigo];
+      const Contadores& d = primeros[codigo];
+      EXPECT_GE(d.volumen, a.volumen);
+      EXPECT_GT(d.operaciones, a.operaciones) << "the day's trades went down";
+      EXPECT_GE(d.efectivo, a.efectivo);
+      // The trades added against the volume added, as the day's trades stand to its volume.
+      const double porUnidad = a.operaciones / a.volumen;
+      const double anadidas = d.operaciones - a.operaciones, volumen = d.volumen - a.volumen;
+      if (reinicio.minutosRellenos) {
+        EXPECT_GT(anadidas, 0.5 * porUnidad * volumen);
+        EXPECT_LT(anadidas, 2.0 * porUnidad * volumen + 10);
+      } else {
+        // Nothing filled: what the server traded after the client's last tick and the next trade.
+        EXPECT_LT(anadidas, 30);
+      }
+    }
   }
   escena.servidor->Detener();
-  escena.ahora = prueba::Local(2026, 12, 11, 12, 55, 40);
-  escena.Arrancar();
+}
+
+// A symbol whose last client let it go stops trading; registered again minutes later, its files are
+// filled up to the minute before the present one, and the client that registered it is told so
+// (2035, the bars added): the charts of the symbol that stood still meanwhile take what they missed.
+TEST(Presente, ASymbolThatTradesAgainTellsTheClientOfTheMinutesFilledMeanwhile) {
+  ServidorDeReloj escena;
   ASSERT_EQ(escena.servidor->error, "");
-  auto cliente = conectado();
-  ASSERT_FALSE(HasFailure());
-  std::lock_guard<std::mutex> l(lock);
-  for (const std::string& codigo : codigos) {
-    SCOPED_TRACE(codigo);
-    const Contadores& a = antes[codigo];
-    const Contadores& d = primeros[codigo];
-    EXPECT_GE(d.volumen, a.volumen);
-    EXPECT_GT(d.operaciones, a.operaciones * 0.9) << "the trades start again from nothing";
-    EXPECT_GT(d.efectivo, a.efectivo * 0.95);
-    EXPECT_LT(d.operaciones, a.operaciones * 1.5);
-  }
+  const std::unique_ptr<CClienteLivaro> cliente = escena.Cliente();
+  std::mutex lock;
+  int ticks = 0;
+  std::vector<std::pair<std::string, int>> huecos;
+  cliente->alMensaje = [&](const rt::MensajeServidor& m) {
+    std::lock_guard<std::mutex> l(lock);
+    if (m.codigo == rt::kTick) ++ticks;
+    if (m.codigo == rt::kHuecoRelleno) huecos.emplace_back(std::string(m.texto.View()), m.a);
+  };
+  auto tomar = [&](auto f) {
+    std::lock_guard<std::mutex> l(lock);
+    return f();
+  };
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return tomar([&] { return ticks >= 3; }); }));
+  EXPECT_TRUE(tomar([&] { return huecos.empty(); })) << "nothing was filled at 12:51";
+
+  // Let go of: the minute being traded goes into the file, and nothing trades until 12:54:40.
+  ASSERT_TRUE(cliente->DesRegistrar({"010001SAN"}));
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return prueba::LeerBarras(escena.Base() + ".min").back().Hora == 1251; }));
+  escena.ahora = prueba::Local(2026, 12, 11, 12, 54, 40);
+  ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return tomar([&] { return !huecos.empty(); }); }));
+  const std::vector<tagBARRA> minutos = prueba::LeerBarras(escena.Base() + ".min");
+  EXPECT_EQ(minutos.back().Hora, 1253);
+  EXPECT_EQ(minutos[minutos.size() - 3].Hora, 1251);
+  tomar([&] {
+    ASSERT_EQ(huecos.size(), 1u);
+    EXPECT_EQ(huecos[0].first, "010001SAN");
+    EXPECT_EQ(huecos[0].second, 2);  // 12:52 and 12:53 (the day's bar was there already)
+  });
   escena.servidor->Detener();
 }
 

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +102,96 @@ TEST(Programa, FeedprobeAndTheClientGetTicksFromARunningLivaro) {
   EXPECT_EQ(test::EsperarPrograma(servidor, 10), 0);
   EXPECT_FALSE(std::filesystem::exists(app + "Livaro/ServidorWeb.txt"));
   EXPECT_NE(test::ScratchFolder::Read(log).find("MODO DEMOSTRACIÓN"), std::string::npos);
+}
+
+// The day's trades of a symbol only grow, at its own pace: across a kill -9 of the server (the
+// workstation starts it again) and across the end of its only client (a workstation killed: the
+// server stops trading the symbol and trades it again when a client comes back).
+TEST(Programa, TheDaysTradesOnlyGrowAcrossAKilledServerAndAClientThatWent) {
+  test::ScratchFolder dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string runtime = dir.path() + "run";
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  const std::string app = dir.path() + "app/";
+  prueba::CopiarInstrumentos(app);
+  std::filesystem::create_directories(app + "Livaro");
+  {
+    std::ofstream ini(app + "Livaro/Livaro.ini");
+    ini << "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 50\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 1\n\n"
+           "[Noticias]\nPuertoWeb = 0\n";
+  }
+  const std::string log = dir.path() + "livaro.log";
+  const auto arrancar = [&] {
+    return test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", app, "--puerto-web", "0"}, runtime, log, log + ".out");
+  };
+  CClienteLivaro::Opciones o;
+  o.bus = ipc::Bus::Open({runtime + "/orvantis-bus", ipc::kDefaultHungMs});
+  ASSERT_TRUE(o.bus);
+  o.verificarPrograma = true;
+
+  // The trades field of the symbol as a client sees it, with when each came.
+  struct Visto {
+    long operaciones;
+    std::chrono::steady_clock::time_point cuando;
+  };
+  // A client that registers the symbol and takes `cuantos` of its trades; then `alFinal` runs while
+  // it is still connected, and it leaves.
+  const auto sesion = [&](std::vector<Visto>& vistos, int cuantos, const std::function<void()>& alFinal) {
+    CClienteLivaro cliente(o);
+    cliente.alMensaje = [&](const rt::MensajeServidor& m) {
+      if (m.codigo != rt::kTick) return;
+      for (const auto& t : rt::LeerTicks(m.texto.View()))
+        if (t.codigo == "010001SAN" && t.campo == 16)
+          vistos.push_back({std::stol(std::string(t.texto.View())), std::chrono::steady_clock::now()});
+    };
+    std::string error;
+    bool conectado = false;
+    for (int i = 0; i < 200 && !conectado; ++i) {
+      conectado = cliente.Conectar("demo", "", &error);
+      if (!conectado) ::usleep(50000);
+    }
+    ASSERT_TRUE(conectado) << error << "\n" << test::ScratchFolder::Read(log);
+    ASSERT_TRUE(cliente.Registrar({"010001SAN"}));
+    EXPECT_TRUE(cliente.Esperar(30000, [&] { return int(vistos.size()) >= cuantos; }))
+        << vistos.size() << " trades seen\n" << test::ScratchFolder::Read(log);
+    if (alFinal) alFinal();
+    cliente.Desconectar();
+  };
+  // Between two sessions the count goes on from the last one seen, by about what the symbol trades
+  // in the time between (a whole minute more when the server filled one it was away for).
+  const auto sigue = [&](const std::vector<Visto>& antes, const std::vector<Visto>& despues) {
+    ASSERT_GE(antes.size(), 2u);
+    ASSERT_FALSE(despues.empty());
+    for (std::size_t i = 1; i < antes.size(); ++i) EXPECT_GT(antes[i].operaciones, antes[i - 1].operaciones);
+    const double segundos =
+        std::chrono::duration<double>(antes.back().cuando - antes.front().cuando).count();
+    const double porSegundo = (antes.back().operaciones - antes.front().operaciones) / std::max(segundos, 0.1);
+    const double hueco = std::chrono::duration<double>(despues.front().cuando - antes.back().cuando).count();
+    EXPECT_GT(despues.front().operaciones, antes.back().operaciones) << "the day's trades went down";
+    EXPECT_LT(despues.front().operaciones - antes.back().operaciones, 3 * porSegundo * (hueco + 60) + 10)
+        << "a jump of the day's trades, " << porSegundo << " a second";
+  };
+
+  pid_t servidor = arrancar();
+  ASSERT_GT(servidor, 0);
+  std::vector<Visto> primera, segunda, tercera;
+  // The server killed while it trades the symbol for its client; the next one starts at once, as
+  // the workstation does.
+  sesion(primera, 20, [&] {
+    ::kill(servidor, SIGKILL);
+    EXPECT_EQ(test::EsperarPrograma(servidor, 10), -1);
+  });
+  ASSERT_FALSE(HasFailure());
+  servidor = arrancar();
+  ASSERT_GT(servidor, 0);
+  // Its only client goes: the server stops trading the symbol; a client comes back.
+  sesion(segunda, 20, {});
+  ASSERT_FALSE(HasFailure());
+  sigue(primera, segunda);
+  sesion(tercera, 5, {});
+  sigue(segunda, tercera);
+  ::kill(servidor, SIGTERM);
+  EXPECT_EQ(test::EsperarPrograma(servidor, 10), 0);
 }
 
 }  // namespace

@@ -44,41 +44,83 @@ CPeticionNueva::~CPeticionNueva() { t_subida = m_nSubidaGuardada; }
 CObjectYrb::CObjectYrb() = default;
 
 CObjectYrb::~CObjectYrb() {
-  std::lock_guard<std::recursive_mutex> lock(LinkLock());
-  if (m_pEnlazadoA != nullptr) {
-    auto& hermanos = m_pEnlazadoA->m_enlaces;
-    hermanos.erase(std::remove(hermanos.begin(), hermanos.end(), this), hermanos.end());
-    m_pEnlazadoA = nullptr;
+  CObjectYrb* arriba = nullptr;
+  CArrayExSin<st_registrar_simbolo> retirar, nada;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    arriba = GetDestinoBloqueado();
+    if (m_pEnlazadoA != nullptr) {
+      auto& hermanos = m_pEnlazadoA->m_enlaces;
+      hermanos.erase(std::remove(hermanos.begin(), hermanos.end(), this), hermanos.end());
+      m_pEnlazadoA = nullptr;
+    }
+    // What this object passed up leaves with it.
+    CambiarDestino(false, retirar, nada);
+    // What the objects below passed to this one went up in its count, and goes with it.
+    for (CObjectYrb* hijo : m_enlaces) {
+      hijo->m_pEnlazadoA = nullptr;
+      hijo->m_subidos.clear();
+    }
+    m_enlaces.clear();
   }
-  for (CObjectYrb* hijo : m_enlaces) hijo->m_pEnlazadoA = nullptr;
-  m_enlaces.clear();
+  Trasladar(arriba, retirar, nullptr, nada);
 }
 
 // ---- links ------------------------------------------------------------------------------------
 
 BOOL CObjectYrb::AddLink(CObjectYrb* pObject, int) {
   if (pObject == nullptr || pObject == this) return FALSE;
-  std::lock_guard<std::recursive_mutex> lock(LinkLock());
-  for (const CObjectYrb* p = m_pEnlazadoA; p != nullptr; p = p->m_pEnlazadoA)
-    if (p == pObject) return FALSE;  // pObject lies above: a loop
-  if (pObject->m_pEnlazadoA == this) return TRUE;
-  if (pObject->m_pEnlazadoA != nullptr) {
-    auto& otros = pObject->m_pEnlazadoA->m_enlaces;
-    otros.erase(std::remove(otros.begin(), otros.end(), pObject), otros.end());
+  CObjectYrb* antes = nullptr;
+  CArrayExSin<st_registrar_simbolo> retirar, enviar;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    for (const CObjectYrb* p = m_pEnlazadoA; p != nullptr; p = p->m_pEnlazadoA)
+      if (p == pObject) return FALSE;  // pObject lies above: a loop
+    if (pObject->m_pEnlazadoA == this) return TRUE;
+    antes = pObject->GetDestinoBloqueado();
+    if (pObject->m_pEnlazadoA != nullptr) {
+      auto& otros = pObject->m_pEnlazadoA->m_enlaces;
+      otros.erase(std::remove(otros.begin(), otros.end(), pObject), otros.end());
+    }
+    m_enlaces.push_back(pObject);
+    pObject->m_pEnlazadoA = this;
+    if (antes != this) pObject->CambiarDestino(true, retirar, enviar);
   }
-  m_enlaces.push_back(pObject);
-  pObject->m_pEnlazadoA = this;
+  Trasladar(antes, retirar, this, enviar);
   return TRUE;
 }
 
 BOOL CObjectYrb::DelLink(CObjectYrb* pObject, int) {
   if (pObject == nullptr) return FALSE;
-  std::lock_guard<std::recursive_mutex> lock(LinkLock());
-  auto it = std::find(m_enlaces.begin(), m_enlaces.end(), pObject);
-  if (it == m_enlaces.end()) return FALSE;
-  m_enlaces.erase(it);
-  pObject->m_pEnlazadoA = nullptr;
+  CObjectYrb* despues = nullptr;
+  CArrayExSin<st_registrar_simbolo> retirar, enviar;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    auto it = std::find(m_enlaces.begin(), m_enlaces.end(), pObject);
+    if (it == m_enlaces.end()) return FALSE;
+    m_enlaces.erase(it);
+    pObject->m_pEnlazadoA = nullptr;
+    // Unlinked, its requests go to its parent object, if it has one.
+    despues = pObject->m_pParentObjectYrb;
+    if (despues != this) pObject->CambiarDestino(despues != nullptr, retirar, enviar);
+    else despues = nullptr;
+  }
+  Trasladar(this, retirar, despues, enviar);
   return TRUE;
+}
+
+void CObjectYrb::SetParentObjectYrb(CObjectYrb* pParent) {
+  CObjectYrb* antes = nullptr;
+  CArrayExSin<st_registrar_simbolo> retirar, enviar;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    antes = m_pParentObjectYrb;
+    m_pParentObjectYrb = pParent;
+    // A linked object keeps its destination.
+    if (m_pEnlazadoA != nullptr || antes == pParent) return;
+    CambiarDestino(pParent != nullptr, retirar, enviar);
+  }
+  Trasladar(antes, retirar, pParent, enviar);
 }
 
 CObjectYrb* CObjectYrb::GetObjetoEnlazado() const {
@@ -98,8 +140,10 @@ INT_PTR CObjectYrb::GetNumeroEnlaces() const {
 
 CObjectYrb* CObjectYrb::GetDestinoPeticiones() const {
   std::lock_guard<std::recursive_mutex> lock(LinkLock());
-  return m_pEnlazadoA != nullptr ? m_pEnlazadoA : m_pParentObjectYrb;
+  return GetDestinoBloqueado();
 }
+
+CObjectYrb* CObjectYrb::GetDestinoBloqueado() const { return m_pEnlazadoA != nullptr ? m_pEnlazadoA : m_pParentObjectYrb; }
 
 template <class Fn>
 void CObjectYrb::ForEachEnlace(Fn&& fn) {
@@ -170,26 +214,128 @@ void CObjectYrb::RepartirTicks(CArrayTick& ticks) {
   });
 }
 
+namespace {
+
+int Cuenta(const std::map<std::string, int>& m, const std::string& codigo) {
+  auto it = m.find(codigo);
+  return it == m.end() ? 0 : it->second;
+}
+
+void Sumar(std::map<std::string, int>& m, const std::string& codigo, int n) {
+  if ((m[codigo] += n) <= 0) m.erase(codigo);
+}
+
+}  // namespace
+
+int CObjectYrb::Retenidos(const std::string& codigo) const {
+  return Cuenta(m_registros, codigo) + Cuenta(m_debajo, codigo);
+}
+
+int CObjectYrb::GetRegistrosRetenidos(const CString& codigo) const {
+  std::lock_guard<std::recursive_mutex> lock(LinkLock());
+  return Retenidos(codigo.Str());
+}
+
+int CObjectYrb::GetRegistrosSubidos(const CString& codigo) const {
+  std::lock_guard<std::recursive_mutex> lock(LinkLock());
+  return Cuenta(m_subidos, codigo.Str());
+}
+
+CObjectYrb* CObjectYrb::Contar(const st_registrar_simbolo* registros, INT_PTR n, bool bPropia, bool bAlta,
+                              CArrayExSin<st_registrar_simbolo>& paso) {
+  CObjectYrb* destino = GetDestinoBloqueado();
+  std::map<std::string, int>& retenidos = bPropia ? m_registros : m_debajo;
+  for (INT_PTR i = 0; i < n; ++i) {
+    const std::string codigo = registros[i].GetCodigo().Str();
+    if (bAlta) {
+      ++retenidos[codigo];
+      // What this object holds goes up while a destination takes it.
+      if (destino == nullptr) continue;
+      while (Cuenta(m_subidos, codigo) < Retenidos(codigo)) {
+        Sumar(m_subidos, codigo, 1);
+        paso.Add(registros[i]);
+      }
+    } else {
+      // An unregistration of a code not held here (never registered, or unregistered as often)
+      // changes nothing and goes nowhere.
+      if (Cuenta(retenidos, codigo) == 0) continue;
+      Sumar(retenidos, codigo, -1);
+      while (Cuenta(m_subidos, codigo) > Retenidos(codigo)) {
+        Sumar(m_subidos, codigo, -1);
+        paso.Add(registros[i]);
+      }
+    }
+  }
+  return destino;
+}
+
+void CObjectYrb::CambiarDestino(bool bNuevo, CArrayExSin<st_registrar_simbolo>& retirar,
+                                CArrayExSin<st_registrar_simbolo>& enviar) {
+  for (const auto& [codigo, n] : m_subidos)
+    for (int i = 0; i < n; ++i) retirar.Add(st_registrar_simbolo(CString(codigo)));
+  m_subidos.clear();
+  if (!bNuevo) return;
+  std::map<std::string, int> retenidos = m_registros;
+  for (const auto& [codigo, n] : m_debajo) retenidos[codigo] += n;
+  for (const auto& [codigo, n] : retenidos) {
+    for (int i = 0; i < n; ++i) enviar.Add(st_registrar_simbolo(CString(codigo)));
+    m_subidos[codigo] = n;
+  }
+}
+
+void CObjectYrb::Trasladar(CObjectYrb* antes, CArrayExSin<st_registrar_simbolo>& retirar, CObjectYrb* despues,
+                           CArrayExSin<st_registrar_simbolo>& enviar) {
+  // Both arrive as requests passed from below.
+  if (antes != nullptr && !retirar.IsEmpty())
+    Subir(antes, 0, [&](CObjectYrb* d) { return d->DesRegistrarSimbolos(retirar); });
+  if (despues != nullptr && !enviar.IsEmpty())
+    Subir(despues, 0, [&](CObjectYrb* d) { return d->RegistrarSimbolos(enviar, 1); });
+}
+
 int CObjectYrb::RegistrarSimbolo(st_registrar_simbolo registro, int nFlag) {
-  if (EsPeticionPropia()) AnotarRegistro(registro.GetCodigo());
-  return Subir(GetDestinoPeticiones(), 0, [&](CObjectYrb* d) { return d->RegistrarSimbolo(registro, nFlag); });
+  CArrayExSin<st_registrar_simbolo> paso;
+  CObjectYrb* destino;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    destino = Contar(&registro, 1, EsPeticionPropia(), true, paso);
+  }
+  if (paso.IsEmpty()) return 0;
+  if (paso.GetSize() > 1)
+    return Subir(destino, 0, [&](CObjectYrb* d) { return d->RegistrarSimbolos(paso, nFlag); });
+  return Subir(destino, 0, [&](CObjectYrb* d) { return d->RegistrarSimbolo(registro, nFlag); });
 }
 
 int CObjectYrb::RegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& registros, int nFlag) {
-  if (EsPeticionPropia())
-    for (const st_registrar_simbolo& r : registros) AnotarRegistro(r.GetCodigo());
-  return Subir(GetDestinoPeticiones(), 0, [&](CObjectYrb* d) { return d->RegistrarSimbolos(registros, nFlag); });
+  CArrayExSin<st_registrar_simbolo> paso;
+  CObjectYrb* destino;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    destino = Contar(registros.GetData(), registros.GetSize(), EsPeticionPropia(), true, paso);
+  }
+  if (paso.IsEmpty()) return 0;
+  return Subir(destino, 0, [&](CObjectYrb* d) { return d->RegistrarSimbolos(paso, nFlag); });
 }
 
 int CObjectYrb::DesRegistrarSimbolo(st_registrar_simbolo registro) {
-  if (EsPeticionPropia()) AnotarBaja(registro.GetCodigo());
-  return Subir(GetDestinoPeticiones(), 0, [&](CObjectYrb* d) { return d->DesRegistrarSimbolo(registro); });
+  CArrayExSin<st_registrar_simbolo> paso;
+  CObjectYrb* destino;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    destino = Contar(&registro, 1, EsPeticionPropia(), false, paso);
+  }
+  if (paso.IsEmpty()) return 0;
+  return Subir(destino, 0, [&](CObjectYrb* d) { return d->DesRegistrarSimbolo(registro); });
 }
 
 int CObjectYrb::DesRegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& registros) {
-  if (EsPeticionPropia())
-    for (const st_registrar_simbolo& r : registros) AnotarBaja(r.GetCodigo());
-  return Subir(GetDestinoPeticiones(), 0, [&](CObjectYrb* d) { return d->DesRegistrarSimbolos(registros); });
+  CArrayExSin<st_registrar_simbolo> paso;
+  CObjectYrb* destino;
+  {
+    std::lock_guard<std::recursive_mutex> lock(LinkLock());
+    destino = Contar(registros.GetData(), registros.GetSize(), EsPeticionPropia(), false, paso);
+  }
+  if (paso.IsEmpty()) return 0;
+  return Subir(destino, 0, [&](CObjectYrb* d) { return d->DesRegistrarSimbolos(paso); });
 }
 
 // ---- requests -------------------------------------------------------------------------------

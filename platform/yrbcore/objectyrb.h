@@ -19,6 +19,16 @@
 // An override that takes a registration elsewhere (the client) calls AnotarRegistro/AnotarBaja so
 // that the routing knows of it, and RepartirTicks to deliver.
 //
+// Registrations balance, object by object and code by code: each object counts the registrations
+// it holds of a code (its own and those passed to it from below) and those it passed on to its
+// destination, and passes on only what makes the two agree. So an unregistration of a code the
+// object never registered (or already unregistered as often) goes nowhere, and can never take away
+// a registration another window holds. When an object's destination changes (linked elsewhere,
+// unlinked, its parent object set or cleared) what it passed to the old one is withdrawn from it
+// and what it holds goes to the new one; a destroyed object withdraws what it passed up. (A parent
+// object must outlive the objects it is the parent of, or be taken from them first, as the chart
+// engine does with the objects it removes.)
+//
 // Lifetime: DelLink before deleting a linked object; a destroyed object unlinks itself from the
 // object above it and from the ones below it anyway, so no link outlives either end. The link
 // structure is guarded by one process-wide lock; calls are made without holding it, and an object
@@ -59,7 +69,9 @@ public:
   INT_PTR GetNumeroEnlaces() const;
 
   // The parent object: where requests go when this object is linked to none.
-  void SetParentObjectYrb(CObjectYrb* pParent) { m_pParentObjectYrb = pParent; }
+  // Setting it while linked to none takes this object's registrations from the old parent to the
+  // new one.
+  void SetParentObjectYrb(CObjectYrb* pParent);
   CObjectYrb* GetParentObjectYrb() const { return m_pParentObjectYrb; }
 
   // ---- virtual operations, in their order -------------------------------------------------------
@@ -113,6 +125,10 @@ public:
   void AnotarRegistro(const CString& codigo);
   void AnotarBaja(const CString& codigo);
   BOOL TieneRegistro(const CString& codigo) const;
+  // How many registrations of a code this object holds (its own and those passed to it from below),
+  // and how many of them it passed on to its destination.
+  int GetRegistrosRetenidos(const CString& codigo) const;
+  int GetRegistrosSubidos(const CString& codigo) const;
   // Delivers a batch to the linked objects by the routing rule above.
   void RepartirTicks(CArrayTick& ticks);
 
@@ -121,13 +137,28 @@ protected:
   CObjectYrb* GetDestinoPeticiones() const;
 
 private:
+  CObjectYrb* GetDestinoBloqueado() const;  // the same, under the link lock
   // Calls fn(child) for each linked object still linked when its turn comes.
   template <class Fn>
   void ForEachEnlace(Fn&& fn);
   bool RamaRegistra(const std::string& codigo) const;  // under the link lock
+  // Under the link lock: counts registrations (bAlta) or unregistrations of n records made on this
+  // object (bPropia) or passed to it from below, and puts in `paso` what goes on to the destination,
+  // which it answers.
+  CObjectYrb* Contar(const st_registrar_simbolo* registros, INT_PTR n, bool bPropia, bool bAlta,
+                     CArrayExSin<st_registrar_simbolo>& paso);
+  int Retenidos(const std::string& codigo) const;  // under the link lock
+  // Under the link lock, as the destination changes: what was passed to the old one (emptied) and,
+  // when there is a new one, what is held, now counted as passed to it.
+  void CambiarDestino(bool bNuevo, CArrayExSin<st_registrar_simbolo>& retirar, CArrayExSin<st_registrar_simbolo>& enviar);
+  // Without the lock: hands the withdrawals and the registrations of a change of destination on.
+  static void Trasladar(CObjectYrb* antes, CArrayExSin<st_registrar_simbolo>& retirar, CObjectYrb* despues,
+                        CArrayExSin<st_registrar_simbolo>& enviar);
 
   CObjectYrb* m_pParentObjectYrb = nullptr;
   CObjectYrb* m_pEnlazadoA = nullptr;       // guarded by the link lock
   std::vector<CObjectYrb*> m_enlaces;       // guarded by the link lock
-  std::map<std::string, int> m_registros;   // code -> registrations; guarded by the link lock
+  std::map<std::string, int> m_registros;   // code -> own registrations; guarded by the link lock
+  std::map<std::string, int> m_debajo;      // code -> registrations passed here from below; the same
+  std::map<std::string, int> m_subidos;     // code -> registrations passed on to the destination; the same
 };

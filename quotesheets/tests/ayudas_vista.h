@@ -65,6 +65,7 @@ protected:
       if (!codigo.empty()) {
         auto* p = static_cast<st_celda_codigo*>(celda.AllocExtraMem(sizeof(st_celda_codigo)));
         p->valor = orv::tablas::ValorComunic(0, CString(("010001" + codigo).c_str()), CString(codigo.c_str()), 'V', 2);
+        RegistroDeFila(("010001" + codigo).c_str());
       }
       celda.SetText(codigo.c_str());
       g.SetCell(0, r, &celda);

@@ -303,9 +303,18 @@ protected:
   }
   std::string Texto(int col, long fila) const { return lista_->QuickGetText(col, fila); }
   // Gives a row a symbol as a filled row holds it (record stored, not pending), showing its code.
+  // The table holds the row's registration, as a filled row's is.
   void PonerSimbolo(long fila, const char* codigo, const char* nombre = "") {
     lista_->PonerCeldaCodigo(fila, st_celda_codigo{orv::tablas::ValorComunic(-1, codigo, nombre, 'V', 2), 0, 0});
     lista_->QuickSetText(0, fila, CString(codigo).Mid(6));
+    RegistroDeFila(codigo);
+  }
+  // The registration a filled row holds, as the table made it when the row took its symbol (the
+  // feed's record of it is not kept): the table lets go of only what it holds.
+  void RegistroDeFila(const char* codigo) {
+    const std::size_t antes = feed_.registros.size();
+    tabla_->RegistrarSimbolo(st_registrar_simbolo(codigo), 1);
+    feed_.registros.resize(antes);
   }
   // The code of a row's record; "-" when the row holds none.
   std::string CodigoFila(long fila) {

@@ -219,8 +219,9 @@ TEST_F(TablaTest, TheCodeIndexHoldsTheRowsWithASymbolInByteOrder) {
 
 TEST_F(TablaTest, RegistrationsGoToTheFeedInOneCallEach) {
   CrearTabla(true, true, false);
-  PonerSimbolo(0, "010001SAN");
-  PonerSimbolo(2, "010001BBVA");
+  // Rows given their symbols without a registration: the table registers them all at once.
+  for (const auto& [fila, codigo] : {std::pair{0, "010001SAN"}, std::pair{2, "010001BBVA"}})
+    lista_->PonerCeldaCodigo(fila, st_celda_codigo{orv::tablas::ValorComunic(-1, codigo, "", 'V', 2), 0, 0});
   lista_->PonerCeldaCodigo(3, st_celda_codigo{orv::tablas::ValorComunic(-1, CString('X', 30), "", 'V', 2), 0, 0});
   lista_->ReRegistraTabla();
   ASSERT_EQ(feed_.registros.size(), 1u);
@@ -232,19 +233,20 @@ TEST_F(TablaTest, RegistrationsGoToTheFeedInOneCallEach) {
   EXPECT_TRUE(feed_.bajas.empty());
   lista_->DesRegistraFila(2);
   EXPECT_EQ(feed_.bajas, std::vector<std::string>{"010001BBVA"});
-  // The whole table when it goes: one call.
+  // The whole table when it goes: one call, without the code it let go of already.
   feed_.Olvidar();
   BorrarTabla();
   ASSERT_EQ(feed_.bajasLista.size(), 1u);
-  EXPECT_EQ(feed_.bajasLista[0], (std::vector<std::string>{"010001SAN", "010001BBVA", std::string(22, 'X')}));
+  EXPECT_EQ(feed_.bajasLista[0], (std::vector<std::string>{"010001SAN", std::string(22, 'X')}));
   EXPECT_TRUE(feed_.bajas.empty());
 }
 
-TEST_F(TablaTest, AnEmptyTableStillUnregistersInOneCall) {
+// A table that registered nothing lets go of nothing: the feed hears no unregistration of it.
+TEST_F(TablaTest, AnEmptyTableUnregistersNothing) {
   CrearTabla(true, true, false);
   BorrarTabla();
-  ASSERT_EQ(feed_.bajasLista.size(), 1u);
-  EXPECT_TRUE(feed_.bajasLista[0].empty());
+  EXPECT_TRUE(feed_.bajasLista.empty());
+  EXPECT_TRUE(feed_.bajas.empty());
 }
 
 TEST_F(TablaTest, TheGridsOwnMouseAndKeys) {

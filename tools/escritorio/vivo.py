@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Live charts on the desktop: three charts of one symbol move as its trades come.
 
-After the login it opens a chart of 010001SAN and switches it to minutes with the pointer bar's
-"Tipo de compresión" list (as the user who saw a switched chart stand still did), a daily chart
-and a weekly one from "Insertar serie de precios", and lays the three windows out with
-"Ventana > Mosaico horizontal". Then it watches them, for two minutes and a half at most: each window
-(its caption, which shows the last bar, and its bars) must change.
+After the login it opens a quote table of another symbol (TEF), so that nothing but the charts holds
+010001SAN with the data server, then a chart of 010001SAN that it switches to minutes with the
+pointer bar's "Tipo de compresión" list (as the user who saw a switched chart stand still did), a
+daily chart and a weekly one from "Insertar serie de precios"; the minute chart goes back to days
+and to minutes again. It lays the four windows out with "Ventana > Mosaico horizontal" and watches
+the charts, for two minutes and a half at most: each chart's window (its caption, which shows the
+last bar, and its bars) must change.
 
     tools/escritorio/vivo.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
@@ -46,7 +48,27 @@ class Vivo(prueba.Prueba):
         self.d.esperar_cierre(caja)
         self.d.esperar(lambda: self.d.titulo(self.principal) != antes, 20, f"no se abre el gráfico {que}")
 
+    def tabla_de_otro_simbolo(self):
+        """A quote table of TEF alone, maximised (the charts after it open maximised too)."""
+        self.crear_tabla()
+        self.maximizar_activa()
+        x, y, _, _ = self.d.geometria(self.principal)
+        self.teclear_en_celda(x + 58, y + 101, "TEF")
+        ruta = self.foto("tabla-tef")
+        if ruta and self.colores(ruta, x + 88, y + 95, 110, 12) < 4:  # its name
+            raise Fallo("la fila de la tabla no muestra TEF")
+
+    def compresion(self, *teclas):
+        """Moves the pointer bar's "Tipo de compresión" list of the active chart with keys."""
+        x, y, _, _ = self.d.geometria(self.principal)
+        self.d.clic(x + LISTA_COMPRESION[0], y + LISTA_COMPRESION[1])
+        time.sleep(0.8)
+        self.d.teclas(*teclas, "Return")
+        time.sleep(2)
+
     def tres_graficos(self):
+        self.tabla_de_otro_simbolo()
+        self.serie("semanal", abajo=1)
         self.serie("minutos")
         # The new chart is daily: the pointer bar's list makes it a minute chart.
         x, y, _, _ = self.d.geometria(self.principal)
@@ -55,22 +77,27 @@ class Vivo(prueba.Prueba):
         self.foto("lista-compresion")
         self.d.clic(x + ITEM_MINUTOS[0], y + ITEM_MINUTOS[1])
         time.sleep(2)
+        # Back to days and to minutes again.
+        self.compresion("Down")  # Minutos -> Días
+        self.foto("minutos-a-dias")
+        self.compresion("Up")  # Días -> Minutos
+        self.foto("dias-a-minutos")
         self.serie("diario")
-        self.serie("semanal", abajo=1)
         self.menu(X_VENTANA, "h")  # Ventana > Mosaico horizontal
         time.sleep(2)
         self.foto("tres-graficos")
 
     def bandas(self, ruta):
-        """The three chart windows of a screenshot, top to bottom (the tiled MDI area in thirds),
-        as the pictures of each band."""
+        """The three chart windows of a screenshot (the tiled MDI area in two rows of two, the
+        table's window last), as the pictures of each."""
         x, y, an, al = self.d.geometria(self.principal)
         arriba, abajo = y + 62, y + al - 28  # below the bars, above the status bar
-        alto = (abajo - arriba) // 3
+        alto, ancho = (abajo - arriba) // 2, an // 2
         recortes = []
         for i in range(3):
             destino = f"{ruta[:-4]}-{i}.png"
-            subprocess.run(["convert", ruta, "-crop", f"{an}x{alto - 40}+{x}+{arriba + i * alto}", "+repage", destino],
+            izquierda, techo = x + (i % 2) * ancho, arriba + (i // 2) * alto
+            subprocess.run(["convert", ruta, "-crop", f"{ancho}x{alto - 40}+{izquierda}+{techo}", "+repage", destino],
                            check=True)
             recortes.append(destino)
         return recortes
@@ -84,7 +111,7 @@ class Vivo(prueba.Prueba):
 
     def los_tres_se_mueven(self):
         """Each window changes within the watch."""
-        nombres = ["semanal", "diario", "minutos"]  # the tiling puts the last opened on top
+        nombres = ["diario", "minutos", "semanal"]  # the tiling puts the last opened first
         primeras = self.bandas(self.foto("vigilancia-0"))
         movido = [False, False, False]
         limite = time.time() + 150

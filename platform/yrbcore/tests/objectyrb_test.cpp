@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,4 +311,230 @@ TEST(RegistroSimbolo, CodeKeepsTwentyTwoCharacters) {
   EXPECT_EQ(r.GetCodigo(), CString(std::string(22, 'A')));
   EXPECT_EQ(r.Codigo[22], '\0');
   EXPECT_EQ(r.Flag, 1);
+}
+
+// ---- registrations balance, object by object and code by code -------------------------------------
+
+namespace {
+
+// The data server's side of the registrations: counts each code as the real-time client does, and
+// says when a code would start (first registration) or stop (last one gone) at the server.
+class CContadorServidor : public CObjectYrb {
+public:
+  int RegistrarSimbolo(st_registrar_simbolo r, int) override {
+    ++cuentas[r.GetCodigo().Str()];
+    return 1;
+  }
+  int RegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& lista, int) override {
+    for (const auto& r : lista) ++cuentas[r.GetCodigo().Str()];
+    return static_cast<int>(lista.GetSize());
+  }
+  int DesRegistrarSimbolo(st_registrar_simbolo r) override {
+    CArrayExSin<st_registrar_simbolo> lista;
+    lista.Add(r);
+    return DesRegistrarSimbolos(lista);
+  }
+  int DesRegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& lista) override {
+    for (const auto& r : lista) {
+      auto it = cuentas.find(r.GetCodigo().Str());
+      if (it == cuentas.end()) continue;  // the real client ignores these too
+      if (--it->second == 0) cuentas.erase(it);
+    }
+    return 1;
+  }
+  int Cuenta(const char* codigo) const {
+    auto it = cuentas.find(codigo);
+    return it == cuentas.end() ? 0 : it->second;
+  }
+  std::map<std::string, int> cuentas;
+};
+
+void Registrar(CObjectYrb& o, const char* codigo) { o.RegistrarSimbolo(st_registrar_simbolo(codigo), 1); }
+void DesRegistrar(CObjectYrb& o, const char* codigo) { o.DesRegistrarSimbolo(st_registrar_simbolo(codigo)); }
+
+}  // namespace
+
+// Three windows of one symbol, each unregistering what it never registered or one time too many:
+// the symbol stays at the server until the last window that holds it lets it go.
+TEST(CObjectYrb, AnUnregistrationOfACodeNotHeldNeverReachesTheServer) {
+  CContadorServidor servidor;
+  CObjectYrb semanal, diario, tabla;  // a chart engine each, and a table without the symbol
+  CObjectYrb fuentes;                 // the daily chart's data-source manager, below its engine
+  servidor.AddLink(&semanal);
+  servidor.AddLink(&diario);
+  servidor.AddLink(&tabla);
+  diario.AddLink(&fuentes);
+  Registrar(semanal, "SAN");
+  Registrar(fuentes, "SAN");
+  EXPECT_EQ(servidor.Cuenta("SAN"), 2);
+
+  DesRegistrar(tabla, "SAN");   // never registered it
+  DesRegistrar(diario, "SAN");  // its manager holds it, not the engine itself
+  CArrayExSin<st_registrar_simbolo> lista;
+  lista.Add(st_registrar_simbolo("SAN"));
+  lista.Add(st_registrar_simbolo("TEF"));
+  tabla.DesRegistrarSimbolos(lista);
+  EXPECT_EQ(servidor.Cuenta("SAN"), 2);
+
+  DesRegistrar(fuentes, "SAN");
+  DesRegistrar(fuentes, "SAN");  // one time too many
+  EXPECT_EQ(servidor.Cuenta("SAN"), 1);
+  EXPECT_EQ(diario.GetRegistrosSubidos("SAN"), 0);
+  DesRegistrar(semanal, "SAN");
+  EXPECT_EQ(servidor.Cuenta("SAN"), 0);
+  EXPECT_TRUE(servidor.cuentas.empty());
+}
+
+// Whatever order windows open, move, lose their link and close in, the server counts each code as
+// often as the windows hold it, and none once they are all gone.
+TEST(CObjectYrb, RegistrationsFollowAnObjectWhoseDestinationChanges) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(CContadorServidor&, CObjectYrb& motor, CObjectYrb& otro, std::unique_ptr<CObjectYrb>& visor)> pasos;
+    int esperado;  // the server's count of SAN afterwards
+  };
+  const Caso casos[] = {
+      {"registered before it was linked: its registration goes up with the link",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb&, std::unique_ptr<CObjectYrb>& v) {
+         Registrar(*v, "SAN");
+         motor.AddLink(v.get());
+       },
+       1},
+      {"unlinked: what it passed up is withdrawn",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb&, std::unique_ptr<CObjectYrb>& v) {
+         motor.AddLink(v.get());
+         Registrar(*v, "SAN");
+         Registrar(*v, "SAN");
+         motor.DelLink(v.get());
+       },
+       0},
+      {"unlinked, then unregistered: nothing more leaves the server",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb&, std::unique_ptr<CObjectYrb>& v) {
+         motor.AddLink(v.get());
+         Registrar(*v, "SAN");
+         motor.DelLink(v.get());
+         DesRegistrar(*v, "SAN");
+       },
+       0},
+      {"moved to another engine: counted once, through the new one",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb& otro, std::unique_ptr<CObjectYrb>& v) {
+         motor.AddLink(v.get());
+         Registrar(*v, "SAN");
+         otro.AddLink(v.get());
+       },
+       1},
+      {"moved, then unregistered through the new engine",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb& otro, std::unique_ptr<CObjectYrb>& v) {
+         motor.AddLink(v.get());
+         Registrar(*v, "SAN");
+         otro.AddLink(v.get());
+         DesRegistrar(*v, "SAN");
+       },
+       0},
+      {"deleted while it held the code",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb&, std::unique_ptr<CObjectYrb>& v) {
+         motor.AddLink(v.get());
+         Registrar(*v, "SAN");
+         v.reset();
+       },
+       0},
+      {"its engine deleted while the window below it held the code",
+       [](CContadorServidor& servidor, CObjectYrb&, CObjectYrb&, std::unique_ptr<CObjectYrb>& v) {
+         auto motor = std::make_unique<CObjectYrb>();
+         servidor.AddLink(motor.get());
+         motor->AddLink(v.get());
+         Registrar(*v, "SAN");
+         motor.reset();
+         DesRegistrar(*v, "SAN");  // afterwards: nothing more leaves
+       },
+       0},
+      {"a chart object on its parent object: set, cleared and set again",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb& otro, std::unique_ptr<CObjectYrb>& v) {
+         v->SetParentObjectYrb(&motor);
+         Registrar(*v, "SAN");
+         v->SetParentObjectYrb(nullptr);
+         v->SetParentObjectYrb(&otro);
+       },
+       1},
+      {"a chart object taken off its chart, then unregistered",
+       [](CContadorServidor&, CObjectYrb& motor, CObjectYrb&, std::unique_ptr<CObjectYrb>& v) {
+         v->SetParentObjectYrb(&motor);
+         Registrar(*v, "SAN");
+         v->SetParentObjectYrb(nullptr);
+         DesRegistrar(*v, "SAN");
+       },
+       0},
+      {"an engine that reached the server late takes what hangs below it up",
+       [](CContadorServidor& servidor, CObjectYrb&, CObjectYrb&, std::unique_ptr<CObjectYrb>& v) {
+         auto motor = std::make_unique<CObjectYrb>();
+         motor->AddLink(v.get());
+         Registrar(*v, "SAN");
+         EXPECT_EQ(servidor.Cuenta("SAN"), 0);
+         servidor.AddLink(motor.get());
+         EXPECT_EQ(servidor.Cuenta("SAN"), 1);
+         DesRegistrar(*v, "SAN");
+       },
+       0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CContadorServidor servidor;
+    CObjectYrb motor, otro;
+    servidor.AddLink(&motor);
+    servidor.AddLink(&otro);
+    auto visor = std::make_unique<CObjectYrb>();
+    c.pasos(servidor, motor, otro, visor);
+    EXPECT_EQ(servidor.Cuenta("SAN"), c.esperado);
+    // Whatever is left goes with the window.
+    visor.reset();
+    EXPECT_EQ(servidor.Cuenta("SAN"), 0);
+  }
+}
+
+// A chart that swaps its daily series for a minute one while a second chart and a table hold the
+// symbol, in every order of opening and closing: the server never loses the symbol while a window
+// holds it, and loses it once the last one goes.
+TEST(CObjectYrb, TheServerHoldsASymbolExactlyWhileAWindowDoes) {
+  const std::vector<std::string> pasos = {"semanal+", "diario+", "cambio", "tabla+", "semanal-", "diario-", "tabla-"};
+  std::vector<std::size_t> orden(pasos.size());
+  std::iota(orden.begin(), orden.end(), 0);
+  // Where a step stands in an order.
+  const auto en = [&](const std::string& paso) {
+    const auto i = static_cast<std::size_t>(std::find(pasos.begin(), pasos.end(), paso) - pasos.begin());
+    return std::find(orden.begin(), orden.end(), i) - orden.begin();
+  };
+  do {
+    // Each window opens before it closes; the daily chart switches while it is open.
+    if (en("semanal-") < en("semanal+") || en("tabla-") < en("tabla+") || en("cambio") < en("diario+") ||
+        en("diario-") < en("cambio"))
+      continue;
+    CContadorServidor servidor;
+    CObjectYrb semanal, diario, tabla, fuentesSemanal, fuentesDiario;
+    servidor.AddLink(&semanal);
+    servidor.AddLink(&diario);
+    servidor.AddLink(&tabla);
+    semanal.AddLink(&fuentesSemanal);
+    diario.AddLink(&fuentesDiario);
+    int abiertas = 0;
+    std::string traza;
+    for (std::size_t i : orden) {
+      const std::string& p = pasos[i];
+      traza += p + " ";
+      if (p == "semanal+") Registrar(fuentesSemanal, "SAN"), ++abiertas;
+      if (p == "diario+") Registrar(fuentesDiario, "SAN"), ++abiertas;
+      if (p == "tabla+") Registrar(tabla, "SAN"), ++abiertas;
+      if (p == "cambio") {
+        // The new series first, then the old one goes; and the chart's own engine, which holds
+        // nothing, is asked to let go of it too.
+        Registrar(fuentesDiario, "SAN");
+        DesRegistrar(fuentesDiario, "SAN");
+        DesRegistrar(diario, "SAN");
+      }
+      if (p == "semanal-") DesRegistrar(fuentesSemanal, "SAN"), DesRegistrar(semanal, "SAN"), --abiertas;
+      if (p == "diario-") DesRegistrar(fuentesDiario, "SAN"), --abiertas;
+      if (p == "tabla-") DesRegistrar(tabla, "SAN"), DesRegistrar(tabla, "SAN"), --abiertas;
+      ASSERT_EQ(servidor.Cuenta("SAN") > 0, abiertas > 0) << traza;
+    }
+    EXPECT_TRUE(servidor.cuentas.empty()) << traza;
+  } while (std::next_permutation(orden.begin(), orden.end()));
 }
