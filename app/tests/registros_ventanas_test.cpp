@@ -6,6 +6,7 @@
 #include "entorno_app.h"
 #include "ventanas_workspace.h"
 
+#include "chartengine/admfuentesabstract.h"
 #include "charts/clientert.h"
 #include "figures2/visortr.h"
 #include "positionsdialog/dlgposiciones.h"
