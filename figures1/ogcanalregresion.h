@@ -83,6 +83,10 @@ public:
   int VerificarAlerta(double dPrecio, int nLinea) override;
   // Any of its three lines with its alerts on.
   BOOL LlevaAlertas() override { return AlgunaLineaActiva() || COGRectaRegresion::LlevaAlertas(); }
+  // The first line's alert group, on the "Alertas" page.
+  int GetFilaAlertas() const override {
+    return m_anFilaAlertas[0] >= 0 ? m_anFilaAlertas[0] : COGRectaRegresion::GetFilaAlertas();
+  }
 
   // ---- COGBasico -----------------------------------------------------------------------------------
   // The range marks while the rubber band is drawn, else the filled band (unless transparent); then

@@ -346,7 +346,8 @@ void CListaTick::SetFuenteGrid(LOGFONT lf) {
 }
 
 int CListaTick::AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT& lf) {
-  if (nCol < 0 || nCol >= GetNumberCols()) return 0;
+  // A column the user closed to nothing stays hidden, as it does for its heading.
+  if (nCol < 0 || nCol >= GetNumberCols() || GetColWidth(nCol) <= 0) return 0;
   const auto c = static_cast<std::size_t>(nCol);
   if (m_aLargoColumna.size() <= c) m_aLargoColumna.resize(c + 1, 0);
   // The text as the cell shows it: a number field's value with its commas and points.
@@ -357,7 +358,7 @@ int CListaTick::AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT&
   const int nNecesario = Medidor(this, lf).Medir(strVisible).cx + kMargenTexto;
   if (GetColWidth(nCol) >= nNecesario) return 0;
   if (m_aAnchoPropio.size() <= c) m_aAnchoPropio.resize(c + 1, 0);
-  if (m_aAnchoPropio[c] == 0) m_aAnchoPropio[c] = std::max(1, GetColWidth(nCol));
+  if (m_aAnchoPropio[c] == 0) m_aAnchoPropio[c] = GetColWidth(nCol);
   // The caller repaints when it may (not while a code cell is edited, once a batch).
   const BOOL bActualizar = IsUpdateEnabled();
   EnableUpdate(FALSE);

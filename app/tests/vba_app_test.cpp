@@ -288,11 +288,11 @@ TEST_F(AppConEditor, TheFirstInsertarSistemaOfAFreshProfileOffersTheShippedSampl
   };
 
   ASSERT_TRUE(perfil::EscribirEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 1));
-  EXPECT_THAT(sistemas(), ::testing::Not(::testing::Contains("MiSistema.vba"))) << "built once for the profile";
+  EXPECT_THAT(sistemas(), ::testing::Not(::testing::Contains("MiSistema"))) << "built once for the profile";
   EXPECT_EQ(app_.GetCatalogo()->GetItemFromCodigo("MISISTEMA"), nullptr);
 
   ASSERT_TRUE(perfil::EscribirEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 0));
-  EXPECT_THAT(sistemas(), ::testing::Contains("MiSistema.vba"));
+  EXPECT_THAT(sistemas(), ::testing::Contains("MiSistema"));
   EXPECT_NE(app_.GetCatalogo()->GetItemFromCodigo("MIMEDIA"), nullptr) << "the indicator sample too";
   EXPECT_EQ(perfil::LeerEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 0), 1);
   EXPECT_EQ(driver_.Count(), 0u) << driver_.LastText();

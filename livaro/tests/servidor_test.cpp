@@ -316,9 +316,11 @@ struct Respuesta {
   int total = -1;
   int errores = 0;
 };
-Respuesta Buscar(CClienteLivaro& cliente, Recibido& r, const char* mercado, const char* texto) {
+// reservado 1: the search of a quote table's typed code, which is told when it finds nothing.
+Respuesta Buscar(CClienteLivaro& cliente, Recibido& r, const char* mercado, const char* texto, int reservado = 0) {
   r.mensajes.clear();
   rt::Busqueda b;
+  b.reservado = reservado;
   b.letra = "*";
   b.vendor = "01";
   b.mercado = mercado;
@@ -359,7 +361,7 @@ TEST_F(ServidorTest, MarketTextOfBlanksAndDigitsNamesTheMarketByItsNumber) {
                         {"*", &todos},       {"", &todos},       {"   9", &ninguno}, {" 1x", &ninguno}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string("«") + c.mercado + "»");
-    const Respuesta x = Buscar(*cliente, r, c.mercado, "");
+    const Respuesta x = Buscar(*cliente, r, c.mercado, "", 1);
     std::set<std::string> codigos;
     for (const auto& e : x.encontrados) codigos.insert(std::string(e.codigo.View()));
     EXPECT_EQ(codigos, *c.esperado);

@@ -24,7 +24,6 @@
 #include "guion.h"
 
 #include "app/halvarinapp.h"
-#include "vba/vbe.h"
 #include "vbahost/runtimeeditorvba.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
@@ -298,13 +297,11 @@ int main(int argc, char** argv) {
 
     // A normal close: the frame's close writes the backups, then the loop ends. Its questions are
     // answered No, unless the script answered them already: the code editor's about each project
-    // with unsaved changes (asked first), then the one about saving the workspace.
-    if (CHostVba* host = app.GetHostVba(); host && host->GetEditor()) {
-      orv::vba::VBProjects& proyectos = host->GetVbe()->VBProjects();
-      for (int i = 1; i <= proyectos.Count(); ++i)
-        if (!proyectos.Item(i).Saved()) driver.Answer(IDNO);
-    }
-    driver.Answer(IDNO);
+    // with unsaved changes (asked first), each changed document's own, then the workspace's.
+    driver.SetResponder([](const orv::MessageBoxRequest& caja) {
+      const UINT botones = caja.type & MB_TYPEMASK;
+      return botones == MB_YESNOCANCEL || botones == MB_YESNO ? IDNO : orv::DefaultButton(caja.type);
+    });
     if (CWnd* marco = app.m_pMainWnd; marco && marco->GetSafeHwnd()) marco->PostMessage(WM_CLOSE, 0, 0);
     app.Run();
     ctx.app = nullptr;
