@@ -318,6 +318,12 @@ TEST_F(TablaTest, TheTypingTipShowsOnceWhileTheProfileSaysSo) {
                                                 "en la columna 'Código' y pulse ENTER"}));
   }
   EXPECT_EQ(orv::AppProfile().GetProfileInt("Tablas", "Tip", 0), 1u);
+  // After it the keyboard is in the table, in its code column, where the tip says to type.
+  if (!mostrados.empty()) {
+    CWnd* foco = CWnd::GetFocus();
+    EXPECT_TRUE(foco != nullptr && foco->GetParent() == lista_) << "the focus is not in the table";
+    EXPECT_EQ(lista_->GetCurrentCol(), 0);
+  }
   lista_->VerClipo();
   EXPECT_EQ(ui_.Dialogs().size(), mostrados.size());
 }
