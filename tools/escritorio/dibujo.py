@@ -227,6 +227,78 @@ class Dibujo(prueba.Prueba):
             if respuesta == "Sí" and quedan > 5:
                 raise Fallo("«Sí» a la pregunta de «Limpiar pantalla» deja la línea")
 
+    def paralelas_y_angulos_con_alertas(self):
+        """The case traders met on a daily chart of BBVA: a "Paralelas" with its alert on and an
+        "Ángulos de resistencia" with an alert on its "Línea 3"; "Limpiar pantalla" asks, "Sí" clears
+        both, and the program goes on: the chart clean, a new drawing placed on it."""
+        self.grafico("010001BBVA")
+        x, y, an, al = self.d.geometria(self.principal)
+        antes = self.foto("bbva")
+        # The parallels: the first line from a to b, the second 120 pixels below it.
+        self.menu_contexto(x + an // 3, y + al // 3, "d", "l", "p")  # Dibujo > Líneas > Paralelas
+        a, b = (x + 150, y + 300), (x + 550, y + 220)
+        self.d.arrastrar(*a, *b)
+        self.d.mover(x + 350, y + 380)
+        time.sleep(0.5)
+        self.d.clic(x + 350, y + 380)
+        time.sleep(1)
+        self.puntero_fuera()
+        time.sleep(0.5)
+        if self.marcados(antes, self.foto("paralelas"), (a[0], a[1] + 120), (b[0], b[1] + 120)) < 40:
+            raise Fallo("«Paralelas» no deja la segunda línea")
+        # The lower line selected, its alert on both ways.
+        medio = ((a[0] + b[0]) // 2, (a[1] + b[1]) // 2 + 120)
+        self.d.clic(*medio)
+        time.sleep(0.5)
+        self.alertas_del_menu(*medio, 3)
+        # The fan from its vertex f0 to f1, its rectangle away from the parallels.
+        self.menu_contexto(x + an // 3, y + al // 3, "d", "o", "Down", "Return")  # Objetos gráficos > Ángulos
+        f0, f1 = (x + 700, y + 650), (x + 950, y + 450)
+        self.d.arrastrar(*f0, *f1)
+        time.sleep(1)
+        # Its property pages (a double click on it), their "Alertas" page: a row of three switches
+        # for each of its seven lines; the fourth row, "Alerta en Línea 3", all three on.
+        self.d.doble_clic_en(self.principal, (f0[0] + f1[0]) // 2 - x, (f0[1] + f1[1]) // 2 - y)
+        editor = self.d.esperar_ventana(r"^Propiedades del Objeto", 10)
+        time.sleep(0.5)
+        self.d.clic_en(editor, 222, 22)  # the "Alertas" page
+        time.sleep(0.5)
+        for interruptor in range(3):  # "Activar", "Cruce hacia Arriba", "Cruce hacia Abajo"
+            self.d.clic_en(editor, 181, 322 + 21 * interruptor)
+            time.sleep(0.3)
+        self.foto("alerta-linea-3")
+        self.d.teclas("Return")  # "Aceptar"
+        self.d.esperar_cierre(editor)
+        time.sleep(0.5)
+        self.puntero_fuera()
+        time.sleep(0.5)
+        dibujado = self.foto("dibujos-con-alertas")
+        # The two parallels, and two rays of the fan: the diagonal of its rectangle and the one through
+        # the middle of its far side.
+        lineas = [(a, b), ((a[0], a[1] + 120), (b[0], b[1] + 120)), (f0, f1), (f0, (f1[0], (f0[1] + f1[1]) // 2))]
+        for p, q in lineas:
+            if self.marcados(antes, dibujado, p, q) < 40:
+                raise Fallo(f"no se ve un dibujo entre {p} y {q}")
+        self.menu(GRAFICO, "p", "Return")  # Gráfico > Limpiar pantalla
+        caja = self.caja(r"^Orvantis$", "limpiar-pregunta")
+        self.responder(caja, 0)  # "Sí"
+        time.sleep(1.5)
+        if self.programa.poll() is not None:
+            raise Fallo(f"el programa termina al limpiar la pantalla (código {self.programa.returncode})")
+        self.puntero_fuera()
+        time.sleep(0.5)
+        limpio = self.foto("limpio")
+        for p, q in lineas:
+            if self.marcados(antes, limpio, p, q) > 5:
+                raise Fallo(f"«Limpiar pantalla» deja un dibujo entre {p} y {q}")
+        # The chart goes on: a new line is drawn on it.
+        self.menu_contexto(x + an // 3, y + al // 3, "d", "l", "Return")  # Dibujo > Líneas > Línea
+        self.d.arrastrar(*a, *b)
+        time.sleep(1)
+        self.puntero_fuera()
+        if self.marcados(antes, self.foto("linea-nueva"), a, b) < 40:
+            raise Fallo("tras limpiar la pantalla el gráfico no toma una línea nueva")
+
     CASOS = ["paralelas", "superponer", "limpiar_pantalla", "paralelas_y_angulos_con_alertas", "segunda_fuente"]
 
 

@@ -41,8 +41,8 @@ class Explorador(prueba.Prueba):
 
     # ---- helpers
 
-    def cerrar_caja(self, patron, que):
-        caja = self.caja(patron, que)
+    def cerrar_caja(self, patron, que, duena=None):
+        caja = self.caja(patron, que, duena)
         self.d.activar(caja)
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
@@ -178,13 +178,22 @@ class Explorador(prueba.Prueba):
         time.sleep(1)
         return self.pixeles_rojos(self.foto(que), x, y + 56, an, 22)
 
+    def caja_sobre_el_editor(self, que):
+        """The box of a run-time error: over the code editor, which shows the failing line."""
+        editor = self.d.esperar_ventana(r"^Orvantis - Editor de código")
+        self.cerrar_caja(r"^Orvantis$", que, editor)
+        # The chart in front again, to read its caption.
+        self.d.activar(self.principal)
+        time.sleep(1)
+
     def sistema_que_divide(self):
-        """A system that divides by zero at bar 50, placed on the chart: one box that names the
-        project, the procedure and the line; the caption says in red that it failed."""
+        """A system that divides by zero at bar 50, placed on the chart: one box, over the code
+        editor at the line, that names the project, the procedure and the line; the caption says in
+        red that it failed."""
         self.proyecto_de_sistema("Divide", ["Dim x As Double", "If Bar = 50 Then x = 1 / (Bar - 50)"])
         antes = self.caption_rojo("antes-de-divide")
         self.insertar_sistema("Divide", "insertar-divide")
-        self.cerrar_caja(r"^Orvantis$", "divide-error")
+        self.caja_sobre_el_editor("divide-error")
         time.sleep(1)
         if self.d.buscar(r"^Orvantis$"):
             raise Fallo("el error de «Divide» sale en más de una caja")
@@ -197,7 +206,7 @@ class Explorador(prueba.Prueba):
         the caption, not two."""
         antes = self.caption_rojo("antes-de-divide-otra-vez") - self.rojo_fallo
         self.insertar_sistema("Divide", "insertar-divide-otra-vez")
-        self.cerrar_caja(r"^Orvantis$", "divide-error-otra-vez")
+        self.caja_sobre_el_editor("divide-error-otra-vez")
         time.sleep(1)
         if self.d.buscar(r"^Orvantis$"):
             raise Fallo("el error de «Divide» sale en más de una caja")
