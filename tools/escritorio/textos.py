@@ -179,9 +179,11 @@ class Textos(prueba.Prueba):
         columna_entera(img, abajo, b[1], 6, "la columna «H(GMT)»")
         # The headline takes the room the window has beyond the other columns: the headings reach
         # the list's right side (beside its scroll bar), and no headline runs into its edge.
+        # Past the last heading (Empresa) comes at once the list's scroll bar, whose edge is the
+        # first shadow: no empty heading between them.
         fin = next((x for x in range(b[-1] + 2, x1) if img.px(x, arriba + 3) == SOMBRA), None)
-        if fin is None or fin < x1 - 40:
-            raise Fallo(f"la columna «Titular» deja sitio vacío: las cabeceras acaban en {fin}, la lista en {x1}")
+        if fin is None or fin - b[-1] > 40:
+            raise Fallo(f"la columna «Titular» deja sitio vacío: las cabeceras acaban en {b[-1]}, la lista en {fin}")
         columna_entera(img, abajo, b[2], 6, "la columna «Titular»")
 
     def tabla(self):
