@@ -33,6 +33,16 @@ TEST_F(BusquedaFiltros, OpensWithTheFilterListsTheGridInItsFrameAndTheSearchIdle
     // The lists are drop-down lists; their titles are navy separator labels.
     for (UINT id : {IDC_BS_MERCADO, IDC_BS_TIPO, IDC_BS_VENDOR})
       EXPECT_EQ(d.GetDlgItem(static_cast<int>(id))->GetStyle() & 0x3, CBS_DROPDOWNLIST) << id;
+    // Side by side, none grows over the next ("lor (V)" for "Valor (V)").
+    CRect anterior;
+    for (UINT id : {IDC_BS_MERCADO, IDC_BS_TIPO, IDC_BS_VENDOR}) {
+      CRect r;
+      d.GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
+      if (!anterior.IsRectEmpty()) {
+        EXPECT_LE(anterior.right, r.left) << id;
+      }
+      anterior = r;
+    }
     for (UINT id : {IDC_BS_TITULO_MERCADO, IDC_BS_TITULO_TIPO, IDC_BS_TITULO_VENDOR}) {
       auto* t = dynamic_cast<CSeparatorLabel*>(d.GetDlgItem(static_cast<int>(id)));
       ASSERT_NE(t, nullptr) << id;

@@ -4,6 +4,7 @@
 #include "ui/controls/ctrlimpl.h"
 
 #include "ui/gdi/gdi.h"
+#include "ui/core/wnd.h"
 #include "ui/core/wnddata.h"
 
 #include "base/collate.h"
@@ -372,6 +373,14 @@ private:
     if (width <= d->rect.Width()) return;
     CRect cliente;
     if (::GetClientRect(d->parent, &cliente)) width = std::min(width, std::max(d->rect.Width(), cliente.right - d->rect.left));
+    // Nor over a control beside it: it stops short of the first one on its right.
+    for (HWND h : ChildWindows(d->parent)) {
+      const WindowData* otro = h != Hwnd() ? FindWindowData(h) : nullptr;
+      if (!otro || otro->rect.left < d->rect.right || otro->rect.top >= d->rect.bottom ||
+          otro->rect.bottom <= d->rect.top)
+        continue;
+      width = std::min(width, std::max(d->rect.Width(), otro->rect.left - 2 - d->rect.left));
+    }
     if (width <= d->rect.Width()) return;
     if (!d->created) {
       SetCreationSize(width, d->rect.Height());
