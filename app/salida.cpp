@@ -1,8 +1,6 @@
 #include "app/salida.h"
 
 #include "base/msgbox.h"
-#include "base/paths.h"
-#include "base/strtable.h"
 #include "charts/multigraphdoc.h"
 #include "charts/wksmanager.h"
 #include "quotesheets/listatick.h"
@@ -10,7 +8,6 @@
 #include "ui/docview/doc.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/frame.h"
-#include "ui/docview/frameids.h"
 #include "ui/docview/view.h"
 #include "ui/core/winapp.h"
 
