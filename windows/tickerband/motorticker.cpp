@@ -349,6 +349,12 @@ void CMotorTicker::Apagar() {
   m_bApagado = TRUE;
 }
 
+void CMotorTicker::SoltarVentana() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bApagado = TRUE;
+  m_hWnd = nullptr;
+}
+
 // ---- reading -------------------------------------------------------------------------------------
 
 int CMotorTicker::GetTamanoFuente() const {

@@ -87,6 +87,10 @@ public:
   void Recalcular();
   void Encender();
   void Apagar();
+  // Switched off for good and no longer painting into the strip: called while the strip's window
+  // is destroyed, so the worker never paints into a window that is going. When it returns, no
+  // step is painting into it.
+  void SoltarVentana();
 
   int GetRetardo() const { return m_nRetardo.load(); }
   void SetRetardo(int nRetardo) { m_nRetardo.store(nRetardo); }

@@ -212,6 +212,12 @@ void CVentanaticker::OnClose() {
   CWnd::OnClose();
 }
 
+// The scroller's thread paints into the window: it lets it go before the window's surface does.
+void CVentanaticker::OnDestroy() {
+  if (m_pMotor) m_pMotor->SoltarVentana();
+  CWnd::OnDestroy();
+}
+
 void CVentanaticker::OnConfigurar() {
   CDlgConfigTicker dlg(this);
   dlg.DoModal();

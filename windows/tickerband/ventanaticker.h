@@ -69,6 +69,7 @@ protected:
   void OnNcRButtonUp(UINT nHitTest, CPoint point) override;
   void OnNcLButtonDblClk(UINT nHitTest, CPoint point) override;
   void OnClose() override;
+  void OnDestroy() override;
   DECLARE_MESSAGE_MAP()
 
 private:

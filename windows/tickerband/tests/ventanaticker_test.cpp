@@ -160,6 +160,22 @@ TEST_F(Tira, ClosingSendsTheMessageOnceWithTheWindowAndSwitchesTheScrollerOff) {
   EXPECT_EQ(principal_.cierres.size(), 1u);
 }
 
+// Closed by its window message alone (a workspace closing, the program's own close): the scroller,
+// whose thread paints into the window, is off before the window and its surface go.
+TEST_F(Tira, AStripClosedByItsWindowMessageSwitchesTheScrollerOffBeforeItsWindowGoes) {
+  CMotorTicker* motor = v_->GetMotor();
+  motor->SetRetardo(1);
+  ticker_->AddSt(CEnlaceTickerH::TextoActualizacion("SAN", "1", "0", 0, "2"));
+  ASSERT_FALSE(motor->IsApagado());
+  v_->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_FALSE(::IsWindow(v_->GetSafeHwnd()));
+  EXPECT_TRUE(motor->IsApagado());
+  // Switched on again, it steps without a window to paint into.
+  motor->Encender();
+  motor->PintarAhora();
+  EXPECT_TRUE(motor->HiloEnMarcha());
+}
+
 TEST_F(Tira, TheTitleAreaIsPaintedOnDarkBlueOverTheCaptionColour) {
   v_->UpdateWindow();
   ticker_->SetTitulo("Favoritos");
