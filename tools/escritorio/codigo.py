@@ -343,6 +343,18 @@ class Codigo(prueba.Prueba):
             raise Fallo(f"tras un clic en «Detener» siguen ocupados los hilos {ocupados}")
         if self.cajas_orvantis():
             raise Fallo("tras un clic en «Detener» queda una ventana «Orvantis»")
+        # The workstation in front with the keyboard: its menu, from the keyboard, brings the editor
+        # forward again, over the workstation, with the keys going into its code where they are seen.
+        for vez in range(3):
+            self.d.activar(self.principal)
+            self.d.esperar(lambda: self.d.apiladas().index(self.principal) > self.d.apiladas().index(self.editor),
+                           10, "la estación activada no queda sobre el editor")
+            time.sleep(0.3)
+            self.d.teclas("alt+o")
+            time.sleep(0.4)
+            self.d.teclas("e")
+            self.al_frente(f"«Entorno de programación» con Alt+O tras «Detener» ({vez + 1})")
+        self.foto("entorno-tras-detener")
 
     def plantilla_sobre_el_fallido(self):
         """A template saved with the stopped system and applied over it runs nothing."""
