@@ -296,8 +296,11 @@ void CProyectoVba::RefrescarInfo() {
     }
   }
   const std::string final = carpeta + archivo;
+  // Only the name's form changes, not the library: a project just opened is not marked changed
+  // (the shipped samples name theirs relative to the data folder, with '\').
   if (final != p.BuildFileName()) {
     try {
+      VBProject::DerivedChanges derivado(p);
       p.SetBuildFileName(final);
     } catch (const VbeError&) {
       // A name the editor does not take is kept as the editor has it.

@@ -276,6 +276,8 @@ void CProyectoVba::GenerarConstantes(BOOL mostrar) {
   CServiciosVba* servicios = GetServiciosVba();
   if (!servicios || !ComponenteEnProyecto(m_pConstantes)) return;
   servicios->GetVbe().SetVisible(false);
+  // The module is written anew from the catalog at every open: that marks no project changed.
+  orv::vba::VBProject::DerivedChanges derivado(*m_pProyecto);
   try {
     m_pProyecto->VBComponents().Remove(*m_pConstantes);
   } catch (const VbeError&) {

@@ -239,6 +239,24 @@ class VBProject {
   // The project's data as the project and compiled files hold it.
   ProjectData Snapshot() const;
 
+  // While it lives, the changes made to the project are ones its host derives again at every open
+  // (a library name put in full form, a module generated from the host's data): when it goes, a
+  // project that was saved counts as saved again, so opening a project never marks it changed.
+  // The changes themselves stay in the project.
+  class DerivedChanges {
+   public:
+    explicit DerivedChanges(VBProject& project) : project_(project), saved_(project.Saved()) {}
+    ~DerivedChanges() {
+      if (saved_) project_.saved_ = true;
+    }
+    DerivedChanges(const DerivedChanges&) = delete;
+    DerivedChanges& operator=(const DerivedChanges&) = delete;
+
+   private:
+    VBProject& project_;
+    bool saved_;
+  };
+
   VBProject(const VBProject&) = delete;
   VBProject& operator=(const VBProject&) = delete;
 

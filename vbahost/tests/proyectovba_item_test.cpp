@@ -237,6 +237,24 @@ TEST_F(ProyectoVbaTest, AnOpenedProjectReportsItsFileAndKeepsALibraryNameInOrder
   EXPECT_EQ(item.GetInfo()->strFileName, App("Documentos/Vba/Indicadores/MiMedia.vba"));
 }
 
+// A project opened as shipped, its library named relative to the data folder with '\': the host
+// names the library in full and writes its constants anew from the catalog, and the project is not
+// marked changed for that (no "Modificado", no question at exit).
+TEST_F(ProyectoVbaTest, AProjectOpenedWithALibraryNameToResolveStaysSaved) {
+  VBProject& p = ProyectoDelEditor("MiMedia", 2, "DOCUMENTOS\\VBA\\INDICADORES\\MIMEDIA.DLL");
+  p.VBComponents().Add(ComponentType::ClassModule).SetName("UserConstants");
+  p.SaveAs(App("Documentos/Vba/Indicadores/MiMedia.vba"));
+  ASSERT_TRUE(p.Saved());
+  CProyectoVba item(&p);
+  EXPECT_EQ(p.BuildFileName(), App("Documentos/Vba/Indicadores/MIMEDIA.DLL"));
+  EXPECT_TRUE(p.Saved());
+  EXPECT_EQ(item.GetInfo()->nSaved, 1);
+  // A change of the user's still marks it.
+  p.SetDescription("Mi media");
+  item.RefrescarInfo();
+  EXPECT_EQ(item.GetInfo()->nSaved, 0);
+}
+
 TEST_F(ProyectoVbaTest, TheKindIsTheFirstUserLibraryAmongTheReferences) {
   struct Caso {
     std::vector<const char*> referencias;
