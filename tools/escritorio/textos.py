@@ -124,9 +124,11 @@ def celdas_enteras(img, arriba, abajo, b, que, margen_izquierdo=True):
 
 
 def columna_entera(img, abajo, derecha, filas, que):
-    """The texts of a column read whole: below its heading, no row's ink reaches the column's right
-    edge (the grid line at `derecha`). The current cell's frame, lines as long as a row is tall, is
-    no text."""
+    """The texts of a column, which start at its left, read whole: below its heading, no row's ink
+    reaches the column's right edge (the grid line at `derecha`). The last column a cell's text may
+    paint, 2 pixels inside the line, holds no trace of a letter either: a letter cut there may leave
+    no more than the smoothed edge of a stroke, set off against the next column, which no text
+    paints. The current cell's frame, lines as long as a row is tall, is no text."""
     def linea(x, y):
         def corrida(dx, dy):
             n, i, j = 0, x + dx, y + dy
@@ -135,9 +137,12 @@ def columna_entera(img, abajo, derecha, filas, que):
             return n
         return 1 + corrida(0, -1) + corrida(0, 1) >= 13 or 1 + corrida(-1, 0) + corrida(1, 0) >= 13
 
+    def huella(x, y):
+        return abs(sum(img.px(x, y)) - sum(img.px(x + 1, y))) > 60 and not img.tinta(x + 1, y)
+
     for y in range(abajo + 1, min(img.al, abajo + 1 + 16 * filas)):
         for x in range(derecha - 2, derecha + 1):
-            if img.tinta(x, y) and not linea(x, y):
+            if (img.tinta(x, y) or (x == derecha - 2 and huella(x, y))) and not linea(x, y):
                 raise Fallo(f"{que}: un texto llega al borde de su columna en ({x}, {y})")
 
 
