@@ -467,17 +467,22 @@ class Prueba:
 
     def comprar_100_san(self):
         """In the portfolio just opened: 100 SAN bought at 30,50 from its grid's "Comprar"."""
+        self.comprar_en_cartera("010001SAN", "100", "30,50")
+
+    def comprar_en_cartera(self, simbolo, cantidad, precio):
+        """In the portfolio shown, maximised: a purchase from its grid's "Comprar" (the symbol's full
+        code, the quantity, the price as the user types it)."""
         x, y, _, _ = self.d.geometria(self.principal)
         self.d.clic(x + 50, y + 87, 3)  # its first code cell: the grid's menu
         time.sleep(1)
         self.d.teclas("Down", "Return")  # "Comprar"
         caja = self.caja(r"^Comprar$", "comprar")
         self.d.activar(caja)
-        self.d.escribir("010001SAN")
+        self.d.escribir(simbolo)
         self.d.teclas("Tab", "Tab")
-        self.d.escribir("100")
+        self.d.escribir(cantidad)
         self.d.teclas("Tab")
-        self.d.escribir("30,50")
+        self.d.escribir(precio)
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
 

@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""The texts read whole: a new user's first look at the news, a quote table and the symbol editor.
+"""The texts read whole: a new user's first look at the news, a quote table, the boxes and lists
+they bring, a portfolio and the symbol editor.
 
 On the virtual desktop of prueba.py, with fresh XDG folders, it logs in and opens a news page, whose
-date column must show each date whole and whose headline column takes the room the window has; a
-new quote table, whose typing tip shows its second line as tall as its first (its descenders
-whole), whose every heading (the corner's "Menú" too) must read whole in its cell, and into whose
-first row the exact code "IBE" brings Iberdrola alone; and the data server's symbol editor, whose
-headings and codes must read whole. A text reads whole when its ink keeps clear of its cell's
-edges: a cut text runs into the edge it is cut at.
+date column must show each date whole and whose headline column takes the room the window has, and
+its filters, whose three lists show "TODOS" whole; a new quote table, whose typing tip shows its
+second line as tall as its first (its descenders whole), whose every heading (the corner's "Menú"
+too) must read whole in its cell, and into whose first row the exact code "IBE" brings Iberdrola
+alone; a short message box (digits typed as a code), whose title bar reads "Orvantis" whole as a
+long question's does; the symbol search of the table, whose kind list shows "Valor (V)" whole, the
+market list beside it stopping short of it; a new portfolio with a purchase of BBVA, whose "Nombre"
+column shows its name whole; and the data server's symbol editor, whose headings and codes must read
+whole. A text in a cell reads whole when its ink keeps clear of the cell's edges: a cut text runs
+into the edge it is cut at. A text in a box or a list reads whole when it is there pixel for pixel
+as the same text is drawn whole elsewhere on the screen by the same hand (typed into a wide field
+of the same dialog, or the same title in a long box's bar).
 
     tools/escritorio/textos.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
@@ -161,8 +168,101 @@ def bandas_de_tinta(img, x0, y0, x1, y1):
     return bandas
 
 
+# A text's ink, by the text's colour: dark letters on a light field, the window manager's white title
+# letters on the blue of an active title bar (its lighter gradient stays below this).
+OSCURA = lambda p: sum(p) < 384  # noqa: E731
+BLANCA = lambda p: sum(p) > 700  # noqa: E731
+# The title bar's own colour.
+AZUL = lambda p: p[2] > p[0] + 40  # noqa: E731
+
+
+def columnas(img, x0, x1, y0, y1, tinta):
+    """Each column of the rectangle as a number whose bit i says whether row y0 + i holds ink."""
+    return [sum(1 << i for i, y in enumerate(range(y0, y1)) if tinta(img.px(x, y))) for x in range(x0, x1)]
+
+
+def dentro_del_marco(img, x, y):
+    """The inside of the framed field round (x, y), a blank point of it: (left, top, right, bottom),
+    found along the lines from (x, y) to the field's dark frame (the top row inside it holds no
+    letter)."""
+    def hasta(px, py, dx, dy):
+        for _ in range(600):
+            if OSCURA(img.px(px + dx, py + dy)):
+                return px, py
+            px, py = px + dx, py + dy
+        raise Fallo(f"no se encuentra el marco del campo en ({x}, {y})")
+
+    arriba, abajo = hasta(x, y, 0, -1)[1], hasta(x, y, 0, 1)[1]
+    izquierda, derecha = hasta(x, arriba, -1, 0)[0], hasta(x, arriba, 1, 0)[0]
+    return izquierda, arriba, derecha + 1, abajo + 1
+
+
+class Muestra:
+    """A text as it is drawn whole somewhere on the screen, to be found whole elsewhere: the columns of
+    its ink from its first to its last, shifted to its top row."""
+
+    def __init__(self, img, x0, x1, y0, y1, tinta, que):
+        cols = columnas(img, x0, x1, y0, y1, tinta)
+        usadas = [i for i, c in enumerate(cols) if c]
+        if not usadas:
+            raise Fallo(f"{que}: no se ve el texto de muestra en ({x0},{y0})-({x1},{y1})")
+        # The sample itself is whole: its ink keeps clear of the rectangle it is taken from.
+        if usadas[0] == 0 or usadas[-1] == len(cols) - 1:
+            raise Fallo(f"{que}: el texto de muestra llega al borde de ({x0},{y0})-({x1},{y1})")
+        cols = cols[usadas[0]:usadas[-1] + 1]
+        arriba = min((c & -c).bit_length() - 1 for c in cols if c)
+        self.cols = [c >> arriba for c in cols]
+        self.alto = max(c.bit_length() for c in self.cols)
+        self.tinta = tinta
+        self.que = que
+        self.puntos = sum(c.bit_count() for c in self.cols)
+
+    def diferencia(self, img, x0, x1, y0, y1):
+        """The fewest pixels by which the rectangle's ink differs from the sample's at any place."""
+        zona = columnas(img, x0, x1, y0, y1, self.tinta)
+        mascara = (1 << self.alto) - 1
+        mejor = self.puntos
+        for dy in range(0, y1 - y0 - self.alto + 1):
+            filas = [(c >> dy) & mascara for c in zona]
+            for dx in range(0, len(filas) - len(self.cols) + 1):
+                d = 0
+                for a, b in zip(filas[dx:dx + len(self.cols)], self.cols):
+                    d += (a ^ b).bit_count()
+                    if d >= mejor:
+                        break
+                mejor = min(mejor, d)
+        return mejor
+
+    def entera_en(self, img, x0, x1, y0, y1, donde):
+        """The sample's text shows whole in the rectangle: its ink is there, pixel for pixel but for
+        a few of its smoothed edges. A text cut at an edge or covered in part lacks a letter or
+        a part of one."""
+        d = self.diferencia(img, x0, x1, y0, y1)
+        if d > max(3, self.puntos // 20):
+            raise Fallo(f"{donde} no muestra «{self.que}» entero: {d} de sus {self.puntos} puntos de tinta "
+                        f"difieren de donde se ve entero (en ({x0},{y0})-({x1},{y1}))")
+
+
+def titulo_centrado(img, x0, x1, y0, y1, que):
+    """The title the window manager centres in the title bar x0..x1, y0..y1, as a sample: the white
+    letters round the bar's middle, a few pixels apart at most (the window's buttons stand apart at
+    the bar's right end)."""
+    medio = (x0 + x1) // 2
+    letras = [x0 + i for i, c in enumerate(columnas(img, x0, x1 - 60, y0, y1, BLANCA)) if c]
+    grupos = []
+    for x in letras:
+        if grupos and x - grupos[-1][-1] <= 5:
+            grupos[-1].append(x)
+        else:
+            grupos.append([x])
+    if not grupos:
+        raise Fallo(f"no se ve el título «{que}» en su barra ({x0},{y0})-({x1},{y1})")
+    grupo = min(grupos, key=lambda g: 0 if g[0] <= medio <= g[-1] else min(abs(g[0] - medio), abs(g[-1] - medio)))
+    return Muestra(img, grupo[0] - 3, grupo[-1] + 4, y0, y1, BLANCA, que)
+
+
 class Textos(prueba.Prueba):
-    CASOS = ["noticias", "tabla", "editor"]
+    CASOS = ["noticias", "filtros_de_noticias", "tabla", "cajas", "busqueda", "cartera", "editor"]
 
     def rectangulo(self, w):
         x, y, an, al = self.d.geometria(w)
@@ -202,6 +302,7 @@ class Textos(prueba.Prueba):
         celdas_enteras(img, arriba, abajo, b, "las cabeceras de la tabla")
         # The code column lies between the first two boundaries: its first cell takes "IBE".
         fila = ((b[0] + b[1]) // 2, abajo + 8)
+        self.celda = fila  # for the cases after this one
         self.teclear_en_celda(*fila, "IBE")
         time.sleep(2)
         img = Imagen(self.foto("tabla-ibe"))
@@ -230,6 +331,110 @@ class Textos(prueba.Prueba):
         alto1, alto2 = primera[1] - primera[0], segunda[1] - segunda[0]
         if alto2 < alto1 - 1:
             raise Fallo(f"la segunda línea del tip se corta: {alto2 + 1} píxeles de alto, la primera {alto1 + 1}")
+
+    def en_dialogo(self, caja, ancho, alto):
+        """What takes a dialog's units (its template `ancho` by `alto`) to points of the screen."""
+        cx, cy, can, cal = self.d.geometria(caja)
+        return lambda u, v: (int(cx + u * can / ancho), int(cy + v * cal / alto))
+
+    def muestra_tecleada(self, punto, campo, texto, que):
+        """`texto` typed into the edit field at the dialog units `campo` (left, top, right, bottom) and
+        the focus moved on, so that no caret stands beside it: the text as the dialog's font draws it
+        whole, and the screenshot."""
+        izquierda, arriba, derecha, abajo = campo
+        medio = punto((izquierda + derecha) // 2, (arriba + abajo) // 2)  # blank: the text is short
+        self.d.clic(*medio)
+        self.d.teclas("ctrl+a")
+        self.d.escribir(texto)
+        self.d.teclas("Tab")
+        time.sleep(0.5)
+        img = Imagen(self.foto(que))
+        x0, y0, x1, y1 = dentro_del_marco(img, *medio)
+        return Muestra(img, x0, x1, y0, y1, OSCURA, texto), img
+
+    def filtros_de_noticias(self):
+        """"Información > Configurar filtros de noticias..." of the news window: each of its three
+        combos shows "TODOS" whole, as the dialog's own font draws it in the "Región" field (not
+        "ODOS", the field scrolled to its end)."""
+        self.menu(X_INFORMACION, "Down", "Down", "Down", "Return")
+        caja = self.caja(r"^Filtrado de Noticias$", "filtros-de-noticias")
+        punto = self.en_dialogo(caja, 261, 183)
+        todos, img = self.muestra_tecleada(punto, (49, 43, 246, 55), "TODOS", "filtros-con-muestra")
+        for nombre, izquierda in (("Tipo", 49), ("Idioma", 124), ("Prioridad", 207)):
+            (x0, y0), (x1, y1) = punto(izquierda - 3, 17), punto(izquierda + 40, 33)
+            todos.entera_en(img, x0, x1, y0, y1, f"la lista «{nombre}» del filtro de noticias")
+        self.d.activar(caja)
+        self.d.teclas("Escape")  # nothing kept: the filters stay as they were
+        self.d.esperar_cierre(caja)
+
+    def titulo_de(self, caja, que):
+        """A screenshot of a box, and its title bar: the blue rows just above its client area."""
+        time.sleep(0.5)
+        x, y, an, _ = self.d.geometria(caja)
+        img = Imagen(self.foto(que))
+        arriba = y
+        while arriba > max(0, y - 40) and AZUL(img.px(x + 2, arriba - 1)):
+            arriba -= 1
+        if y - arriba < 10:
+            raise Fallo(f"«{self.d.titulo(caja)}» no muestra su barra de título")
+        return img, x, x + an, arriba, y
+
+    def cajas(self):
+        """A short message box shows its whole title, as a long one shows it: the box after digits
+        typed into a table's code cell ("Error en la búsqueda") reads "Orvantis" in its bar as the
+        question of "Archivo > Servidor de datos" does, not "Or... is"."""
+        self.menu(30, "s")  # Archivo > Servidor de datos
+        larga = self.caja(r"^Orvantis$", "pregunta-larga")
+        titulo = titulo_centrado(*self.titulo_de(larga, "titulo-largo"), "Orvantis")
+        self.d.activar(larga)
+        self.d.teclas("Escape")  # "No": the program stays connected
+        self.d.esperar_cierre(larga)
+        # Digits alone are no code: the table says so in a box of a single short line. (Its rows
+        # lie 15 pixels apart.)
+        self.teclear_en_celda(self.celda[0], self.celda[1] + 15, "123")
+        corta = self.caja(r"^Orvantis$", "caja-corta")
+        img, x0, x1, y0, y1 = self.titulo_de(corta, "titulo-corto")
+        titulo.entera_en(img, x0, x1, y0, y1, "la barra de título de la caja «Error en la búsqueda»")
+        self.d.activar(corta)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(corta)
+
+    def busqueda(self):
+        """"Buscar símbolos ..." from the table's menu: the list "Tipo Símbolo" shows "Valor (V)" whole,
+        as the dialog's font draws it in the code field, and the market list beside it, widened to
+        its names, stops short of it (the dialog's background shows between the two)."""
+        caja, _ = self.buscar_simbolos_desde(*self.celda)
+        punto = self.en_dialogo(caja, 334, 262)
+        valor, img = self.muestra_tecleada(punto, (66, 16, 230, 28), "Valor (V)", "buscar-con-muestra")
+        # The three lists stand in a row from unit 79, 102 units wide and 6 apart.
+        (x0, y0), (x1, y1) = punto(115 - 3, 77), punto(217, 93)
+        valor.entera_en(img, x0, x1, y0, y1, "la lista «Tipo Símbolo»")
+        fondo = img.px(*punto(3, 85))  # the dialog left of the market list
+        (xa, ya), (xb, yb) = punto(109 - 4, 81), punto(115 + 4, 89)
+        if not any(all(img.px(x, y) == fondo for y in range(ya, yb)) for x in range(xa, xb)):
+            raise Fallo(f"la lista «Mercado» llega a la lista «Tipo Símbolo» o la tapa (entre x={xa} y x={xb}, "
+                        f"ninguna columna del fondo del diálogo {fondo})")
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+
+    def cartera(self):
+        """A new portfolio with a purchase of BBVA: its headings read whole, and its "Nombre" column
+        shows "Banco Bilbao Vizcaya Argentaria, S.A." whole, clear of its edge."""
+        self.menu(85, *["Down"] * 9, "Return")  # Gráficos > Crear cartera nueva
+        self.d.esperar(lambda: "[Cartera" in self.d.titulo(self.principal), 10,
+                       f"no se abre la cartera (título «{self.d.titulo(self.principal)}»)")
+        time.sleep(1)
+        self.comprar_en_cartera("010001BBVA", "100", "82,00")
+        time.sleep(2)
+        x0, y0, x1, y1 = self.rectangulo(self.principal)
+        img = Imagen(self.foto("cartera-bbva"))
+        arriba, abajo, b = cabeceras(img, x0, y0 + 52, x1, y1, 5)  # below the tool bars
+        celdas_enteras(img, arriba, abajo, b, "las cabeceras de la cartera")
+        # Código, then Nombre: the purchase is the first row.
+        if not extremos_de_tinta(img, b[0] + 3, b[1] - 3, abajo + 3, abajo + 16):
+            raise Fallo("la cartera no muestra el nombre de BBVA")
+        columna_entera(img, abajo, b[1], 1, "la columna «Nombre» de la cartera")
 
     def editor(self):
         """The data server's symbol editor: its headings and its codes read whole."""
