@@ -270,8 +270,13 @@ BOOL CVisorTR::Crear() {
   if (GetSafeHwnd()) return FALSE;
   m_strClase = AfxRegisterWndClass(0);
   const DWORD visible = m_strSimbolo.IsEmpty() ? 0 : WS_VISIBLE;
-  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, m_strClase.GetString(), nullptr, WS_POPUP | visible, 0, 0,
-                kAnchoInicial, kAltoInicial, nullptr, 0))
+  // A viewer the user asks for shows at once where the pointer is, where its owner places it: a
+  // window shown in one place and moved at once may be left by the window manager where it was
+  // first shown, over the menu bar at the screen's corner.
+  CPoint lugar(0, 0);
+  if (visible && !GetCursorPos(&lugar)) lugar = CPoint(0, 0);
+  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, m_strClase.GetString(), nullptr, WS_POPUP | visible, lugar.x,
+                lugar.y, kAnchoInicial, kAltoInicial, nullptr, 0))
     return FALSE;
   m_bBorrarAlDestruir = TRUE;
   if (m_tooltip.Create(this)) m_tooltip.AddTool(this, m_strTooltip.GetString());

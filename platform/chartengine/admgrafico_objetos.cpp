@@ -378,6 +378,8 @@ void CAdministradorGrafico::OnObjetoCambiado(CObjetoGrafico* pObjeto) {
   if (CVentanaGrafico* v = VentanaDeObjeto(pObjeto)) v->SetSucia();
   SetModificado(1);
   Invalidar();
+  // A renamed object shows its new name in the object manager, when the manager lists this chart.
+  if (m_pOGManager != nullptr && m_pOGManager->GetMotor() == this) ActualizarOGManager();
 }
 
 void CAdministradorGrafico::OnFinArrastre(CDC*) { ActualizarGrafico(); }

@@ -214,18 +214,60 @@ long FechaDeTexto(const CString& texto) {
   return a * 10000 + me * 100 + d;
 }
 
+namespace {
+
+bool SoloCifras(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whole digits grouped in thousands by points, as the program shows them ("2.640", "1.234.567"):
+// a first group of one to three digits that is not a bare zero, then groups of three.
+bool MilesConPuntos(std::string_view s) {
+  std::size_t inicio = 0;
+  for (std::size_t n = 0;; ++n) {
+    const std::size_t punto = s.find('.', inicio);
+    const std::string_view grupo = s.substr(inicio, punto == std::string_view::npos ? punto : punto - inicio);
+    if (!SoloCifras(grupo)) return false;
+    if (n == 0 ? grupo.size() > 3 || grupo.front() == '0' : grupo.size() != 3) return false;
+    if (punto == std::string_view::npos) return n > 0;
+    inicio = punto + 1;
+  }
+}
+
+}  // namespace
+
+// A number as a trader types it: in Spanish form, points between thousands and a comma before the
+// decimals ("2.640", "1.234,5"), or with one point or comma before the decimals ("4.25", "4,25").
+// Points that group thousands as the program shows numbers are never read as a decimal point.
 bool NumeroDeTexto(const CString& texto, double& valor) {
   CString t = texto;
   t.Trim();
   std::string s(t.GetString());
-  if (s.empty()) return false;
-  if (std::count(s.begin(), s.end(), ',') + std::count(s.begin(), s.end(), '.') > 1) return false;
-  std::replace(s.begin(), s.end(), ',', '.');
-  for (const char c : s)
-    if (!(c >= '0' && c <= '9') && c != '.' && c != '-' && c != '+') return false;
+  std::string_view cuerpo(s);
+  if (!cuerpo.empty() && (cuerpo.front() == '-' || cuerpo.front() == '+')) cuerpo.remove_prefix(1);
+  const std::size_t coma = cuerpo.find(',');
+  std::string_view entera = cuerpo.substr(0, coma);
+  const std::string_view decimales = coma == std::string_view::npos ? std::string_view() : cuerpo.substr(coma + 1);
+  if (coma != std::string_view::npos && !SoloCifras(decimales)) return false;
+  std::string limpio = s.substr(0, s.size() - cuerpo.size());  // the sign
+  if (entera.find('.') == std::string_view::npos) {
+    if (!SoloCifras(entera) && !(entera.empty() && coma != std::string_view::npos)) return false;  // ",5" too
+    limpio += entera.empty() ? std::string_view("0") : entera;
+  } else if (MilesConPuntos(entera)) {
+    for (char c : entera)
+      if (c != '.') limpio += c;
+  } else if (coma == std::string_view::npos && std::count(entera.begin(), entera.end(), '.') == 1) {
+    // One point that does not group thousands: the decimal point ("4.25").
+    const std::size_t punto = entera.find('.');
+    if ((punto > 0 && !SoloCifras(entera.substr(0, punto))) || !SoloCifras(entera.substr(punto + 1))) return false;
+    limpio += "0" + std::string(entera);  // ".5" too
+  } else {
+    return false;
+  }
+  if (coma != std::string_view::npos) limpio += "." + std::string(decimales);
   char* fin = nullptr;
-  const double v = orv::StrToD(s.c_str(), &fin);
-  if (fin != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  const double v = orv::StrToD(limpio.c_str(), &fin);
+  if (fin != limpio.c_str() + limpio.size() || !std::isfinite(v)) return false;
   valor = v;
   return true;
 }

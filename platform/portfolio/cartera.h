@@ -86,8 +86,8 @@ private:
 // is not a real date of that form.
 CString TextoDeFecha(long fecha);
 long FechaDeTexto(const CString& texto);
-// A number typed by the user: blanks around it, '.' or ',' as the decimal mark, nothing else.
-// False when the text is not such a number.
+// A number typed by the user, blanks around it: in Spanish form ("2.640", "1.234,5"), or with one
+// '.' or ',' as the decimal mark ("4.25"). False when the text is not such a number.
 bool NumeroDeTexto(const CString& texto, double& valor);
 
 }  // namespace orv::portfolio

@@ -594,7 +594,19 @@ class Prueba:
         self.foto("mesa-tabla")
         ultimo = (x + 267, cy)  # a quote cell of SAN's row (its time, once the name has widened its column)
         self.menu_de_celda(*ultimo, 12)  # "Ver Ticker"
+        antes = set(self.d.apiladas())
         self.menu_de_celda(*ultimo, 4)  # "Flotante": the viewer opens where it was asked for
+
+        def visor_en_el_puntero():
+            for w in self.d.apiladas():
+                if w in antes or not self.d.visible(w):
+                    continue
+                vx, vy, ancho, alto = self.d.geometria(w)
+                if ancho < 300 and alto < 80:
+                    return abs(vx - ultimo[0]) < 40 and abs(vy - ultimo[1]) < 40
+            return False
+
+        self.d.esperar(visor_en_el_puntero, 10, "el visor «Flotante» no se abre donde está el puntero")
         time.sleep(1)
         self.d.arrastrar(ultimo[0] + 40, ultimo[1] + 12, x + 40 + VISOR[0], y + 12 + VISOR[1])
         # A portfolio, the second window: 100 SAN bought at 30,50 from its menu's "Comprar".

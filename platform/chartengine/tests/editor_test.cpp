@@ -84,6 +84,17 @@ TEST_F(EditorTest, LaListaDeLaBarraVaAlPasoDeLaSeleccionDelGrafico) {
   EXPECT_EQ(editor.GetObjectParent(), static_cast<CObjectEP*>(linea));
 }
 
+// Renamed in its properties (their Aceptar tells the chart the object changed): the bar's line takes
+// the new name at once, not when another object is chosen.
+TEST_F(EditorTest, UnObjetoRenombradoCambiaDeNombreEnLaBarra) {
+  pG->motor.SeleccionarObjeto(linea);
+  linea->SetNombre("Tendencia alcista");
+  pG->motor.OnObjetoCambiado(linea);
+  ASSERT_EQ(barra.GetObjetos().size(), 3u);
+  EXPECT_EQ(barra.GetObjetos()[2], "    Tendencia alcista");
+  EXPECT_EQ(barra.GetLista().GetCurSel(), 2);
+}
+
 TEST_F(EditorTest, SuprimirEnLaBarraQuitaElObjeto) {
   Elegir(2);
   barra.GetLista().SendMessage(WM_KEYDOWN, VK_DELETE, 0);

@@ -204,8 +204,16 @@ TEST(CarteraTextos, DatesAndTypedNumbers) {
     const char* texto;
     bool ok;
     double valor;
-  } casos[] = {{"100", true, 100}, {" 4,25 ", true, 4.25}, {"4.25", true, 4.25}, {"1.000,5", false, 0},
-               {"", false, 0},      {"12a", false, 0},     {"-3", true, -3},       {"1e400", false, 0}};
+  } casos[] = {// plain, and one point or comma before the decimals
+               {"100", true, 100}, {" 4,25 ", true, 4.25}, {"4.25", true, 4.25}, {"-3", true, -3},
+               {"0.125", true, 0.125}, {"+7,5", true, 7.5}, {",5", true, 0.5}, {".5", true, 0.5},
+               // points between thousands as the program shows numbers: never a decimal point
+               {"2.640", true, 2640}, {"1.000,5", true, 1000.5}, {"1.234.567,25", true, 1234567.25},
+               {"-12.500", true, -12500},
+               // neither form
+               {"1.00.0", false, 0}, {"1,000.5", false, 0}, {"12.34.5", false, 0}, {"1,2,3", false, 0},
+               {"4,", false, 0}, {".", false, 0}, {",", false, 0}, {"-", false, 0},
+               {"", false, 0}, {"12a", false, 0}, {"1e400", false, 0}, {"1e5", false, 0}};
   for (const Caso& k : casos) {
     double v = 0;
     EXPECT_EQ(NumeroDeTexto(k.texto, v), k.ok) << k.texto;
