@@ -147,6 +147,8 @@ public:
   // The last row whose code cell has text (-1 for none).
   long GetLastUsedRow();
   void VerClipo();
+  // The code column of the current row takes the keyboard.
+  void TecladoEnCodigo();
   // The feed's side of a search: the announced count, an error, and registering again.
   void SetSimbolosEncontrados(long lBusqueda, long lTotal);
   void OnError(int nCodigo, long lBusqueda, const char* pszDetalle);

@@ -244,11 +244,15 @@ void CListaTick::VerClipo() {
   dlg.AddLine("Si desea introducir un valor, teclee el Código o Nombre");
   dlg.AddLine("en la columna 'Código' y pulse ENTER");
   dlg.DoModal();
-  // The keyboard goes where the tip says to type: the code column of the current row.
-  if (m_CUGGrid && m_CUGGrid->GetSafeHwnd()) {
-    if (GetNumberRows() > 0 && GetCurrentCol() != 0) GotoCol(0);
-    m_CUGGrid->SetFocus();
-  }
+  // The keyboard goes where the tip says to type.
+  TecladoEnCodigo();
+}
+
+// The code column of the current row takes the keyboard.
+void CListaTick::TecladoEnCodigo() {
+  if (!m_CUGGrid || !m_CUGGrid->GetSafeHwnd()) return;
+  if (GetNumberRows() > 0 && GetCurrentCol() != 0) GotoCol(0);
+  m_CUGGrid->SetFocus();
 }
 
 // ---- the feed's side of a search -----------------------------------------------------------------

@@ -543,6 +543,9 @@ bool CListaTick::ComandoAbrir(bool bDesRegistrar) {
   }
   RenumerarCol();
   VerClipo();
+  // Opened or cancelled, the table the user works in has the keyboard, as after its tip: the file
+  // dialog gives it back to the window that had it before the table was made.
+  TecladoEnCodigo();
   return bAbierta;
 }
 

@@ -4,6 +4,7 @@
 #include "menu_fixture.h"
 
 #include "grid/gridkitdlg.h"
+#include "profile/profile.h"
 #include "ui/dialogs/commdlg.h"
 #include "ui/controls/controls.h"
 #include "ui/core/userinput.h"
@@ -229,6 +230,21 @@ TEST_F(ComandosTest, SaveSaveAsAndOpenWriteAndReadTableFilesNamedAsTheFileNameSa
   EXPECT_TRUE(feed_.bajasLista.empty());
   EXPECT_EQ(CodigoFila(0), "010001SAN");
   EXPECT_TRUE(Modificado());
+}
+
+// The open dialog a new table offers, cancelled once its typing tip was seen already: the keyboard is
+// in the table's code column, not back in the window that had it before the table was made.
+TEST_F(ComandosTest, TheOpenDialogOfANewTableLeavesTheKeyboardInItsCodeColumn) {
+  orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1);
+  Tabla({"BBVA", ""});
+  lista_->GotoCell(2, 1);
+  marco_->SetFocus();
+  ASSERT_NE(::GetFocus(), lista_->m_CUGGrid->GetSafeHwnd());
+  ui_.CancelCommonDialog();
+  lista_->DialogoAbrir();
+  EXPECT_EQ(::GetFocus(), lista_->m_CUGGrid->GetSafeHwnd());
+  EXPECT_EQ(lista_->GetCurrentCol(), 0);
+  EXPECT_EQ(lista_->GetCurrentRow(), 1);
 }
 
 // A table of a file of its own: each change, from its menu or a code typed into a row, marks the
