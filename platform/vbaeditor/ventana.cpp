@@ -24,6 +24,7 @@ constexpr int kAltoListaProcedimientos = 300;
 constexpr int kAltoTitulo = 18;
 constexpr int kAnchoPosicion = 120;
 constexpr int kAnchoModificado = 70;
+constexpr UINT kTeclaVerCodigo = VK_F1 + 6;  // F7, "View Code"
 
 bool MismoNombre(const std::string& a, const std::string& b) { return CString(a.c_str()).CompareNoCase(b.c_str()) == 0; }
 
@@ -498,22 +499,62 @@ BOOL CVentanaEditor::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CFrameWnd::OnCommand(wParam, lParam);
 }
 
+bool CVentanaEditor::VerCodigo() {
+  if (!m_pArbol || !m_pArbol->GetSafeHwnd()) return false;
+  const CArbolProyectos::Elemento* e = m_pArbol->GetElemento(m_pArbol->GetSelectedItem());
+  if (!e || !e->modulo) return false;
+  CPanelCodigo* panel = MostrarCodigo(*e->proyecto, *e->modulo);
+  if (!panel) return false;
+  panel->SetFocus();
+  return true;
+}
+
 BOOL CVentanaEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
   if (nm && nm->idFrom == IDC_ARBOL_PROYECTOS && m_pArbol) {
     const CArbolProyectos::Elemento* e = m_pArbol->GetElemento(m_pArbol->GetSelectedItem());
     if ((nm->code == NM_DBLCLK || nm->code == NM_RETURN) && e && e->modulo) {
-      if (CPanelCodigo* panel = MostrarCodigo(*e->proyecto, *e->modulo)) panel->SetFocus();
+      VerCodigo();
       if (pResult) *pResult = 1;
       return TRUE;
     }
-    if (nm->code == TVN_SELCHANGED && !m_pArbol->EnSilencio() && e && ExisteProyecto(m_vbe, e->proyecto) &&
-        m_vbe.ActiveVBProject() != e->proyecto) {
+    // Selecting in the tree only points: the active project stays the one whose code is shown (a
+    // save, the captions and what is typed all go there). Only while no code shows does the
+    // selected project become the active one, so "Close Project" or "Save" act on it.
+    if (nm->code == TVN_SELCHANGED && !m_pArbol->EnSilencio() && !m_pActivo && e &&
+        ExisteProyecto(m_vbe, e->proyecto) && m_vbe.ActiveVBProject() != e->proyecto) {
       m_vbe.SetActiveVBProject(e->proyecto);
       if (m_alCambiarActivo) m_alCambiarActivo();
     }
   }
   return CFrameWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CVentanaEditor::PreTranslateMessage(MSG* pMsg) {
+  // F7 anywhere in the window, and Return in the tree, show the code of the module chosen in the
+  // tree (as a double click on it does).
+  if (pMsg && pMsg->message == WM_KEYDOWN && m_pArbol && m_pArbol->GetSafeHwnd()) {
+    const bool enArbol = pMsg->hwnd == m_pArbol->GetSafeHwnd();
+    if ((pMsg->wParam == kTeclaVerCodigo || (pMsg->wParam == VK_RETURN && enArbol)) &&
+        (enArbol || pMsg->hwnd == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), pMsg->hwnd)) && VerCodigo())
+      return TRUE;
+  }
+  return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CVentanaEditor::OnSetFocus(CWnd* pOldWnd) {
+  // The window's keyboard belongs in the code shown (the tree while none shows), as a frame hands
+  // it to its active view: the desktop's activation gives it to the window itself when it was
+  // elsewhere (a box of the program closed just before), and the window does nothing with keys.
+  if (CPanelCodigo* panel = GetPanelActivo(); panel && panel->GetSafeHwnd() && panel->IsWindowVisible()) {
+    panel->SetFocus();
+    return;
+  }
+  if (m_pArbol && m_pArbol->GetSafeHwnd() && m_pArbol->IsWindowVisible()) {
+    m_pArbol->SetFocus();
+    return;
+  }
+  CFrameWnd::OnSetFocus(pOldWnd);
 }
 
 void CVentanaEditor::OnClose() {

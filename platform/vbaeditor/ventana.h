@@ -110,6 +110,9 @@ public:
   orv::vba::VBComponent* GetModuloActual() const;
   // The pane of a module when one was made (null otherwise).
   CPanelCodigo* GetPanel(const orv::vba::VBComponent& modulo) const;
+  // "View Code": shows the code of the module selected in the tree and puts the keyboard in it
+  // (double click, Return or F7 on it). False when the selection is not a module.
+  bool VerCodigo();
   // Closes every pane of a project (before the shell removes the project from the model).
   void CerrarPaneles(const orv::vba::VBProject& proyecto);
 
@@ -150,6 +153,7 @@ public:
   CCuadroProcedimientos& GetCuadroProcedimientos() const { return *m_pProcedimientos; }
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   void RecalcLayout(BOOL bNotify = TRUE) override;
 
   // Called by the panes: the caret of the active pane moved or its text changed.
@@ -163,6 +167,7 @@ protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnIdleUpdateCmdUI() override;
   void OnShowWindow(BOOL bShow, UINT nStatus) override;
+  void OnSetFocus(CWnd* pOldWnd) override;
 
 private:
   struct Panel;

@@ -195,6 +195,24 @@ class Codigo(prueba.Prueba):
         if orden.index(self.editor) < orden.index(self.principal):
             raise Fallo(f"{que}: el editor queda debajo de la estación")
 
+    def posicion(self):
+        """The pixels of the editor's "Lín n, Col m" pane of its status bar."""
+        ex, ey, ean, eal = self.d.geometria(self.editor)
+        return self.d.pixeles(ex + ean - 225, ey + eal - 22, 128, 16)
+
+    def teclas_en_el_codigo(self, que):
+        """The keys typed right after a command reach the code shown: Ctrl+Home and Ctrl+End move
+        the caret, which the status bar's line and column follow."""
+        time.sleep(0.5)
+        self.d.teclas("ctrl+Home")
+        time.sleep(0.5)
+        arriba = self.posicion()
+        self.d.teclas("ctrl+End")
+        try:
+            self.d.esperar(lambda: self.posicion() != arriba, 5, "")
+        except Fallo:
+            raise Fallo(f"{que}: las teclas no llegan al código (Ctrl+Fin no mueve el cursor)")
+
     def nuevo_proyecto(self, titulo, nombre):
         caja = self.caja(titulo, "nuevo-" + nombre)
         self.d.activar(caja)
@@ -206,7 +224,7 @@ class Codigo(prueba.Prueba):
 
     def editor_al_frente(self):
         """Each command that shows user code brings the editor back to the front, from behind the
-        workstation and from minimised."""
+        workstation and from minimised, with the keyboard in the code."""
         media = os.path.join(self.appdir, "Documentos", "Vba", "Indicadores", "MiMedia.vba")
         cuenta = iter(range(1, 100))
 
@@ -244,6 +262,7 @@ class Codigo(prueba.Prueba):
                 time.sleep(0.5)
                 comando()
                 self.al_frente(f"«{que}» con el editor {dejado}")
+                self.teclas_en_el_codigo(f"«{que}» con el editor {dejado}")
                 self.foto(f"al-frente-{next(cuenta)}")
 
     # ---- a run-time error, an endless loop and Detener, with the editor in front

@@ -14,6 +14,7 @@
 #include "vbaeditor/panelcodigo.h"
 #include "vbaeditor/ventana_procedimientos.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -167,6 +168,98 @@ TEST_F(VentanaTest, AnEditInAPaneWhoseModuleWentIsNotWritten) {
   ventana->Refrescar();
   EXPECT_EQ(ventana->GetPanelActivo(), nullptr);
   EXPECT_EQ(proyecto->VBComponents().Count(), 2);
+}
+
+// Several projects open: choosing another project's module in the tree (double click, Return or
+// F7) shows its code and makes its project the active one; a plain selection in the tree does not
+// move the active project away from the code shown, and what is typed goes into the module shown.
+TEST_F(VentanaTest, ChoosingAModuleOfAnotherProjectInTheTreeShowsItAndTheActiveProjectFollowsTheCode) {
+  auto nuevo = [this](const char* nombre, const char* linea) -> orv::vba::VBComponent& {
+    orv::vba::VBProject& p = vbe.VBProjects().Add();
+    p.SetName(nombre);
+    orv::vba::VBComponent& m = p.VBComponents().Add(orv::vba::ComponentType::StdModule);
+    m.CodeModule().SetLines({linea});
+    return m;
+  };
+  orv::vba::VBProject& sistema = vbe.VBProjects().Add();
+  sistema.SetName("MiSistema");
+  sistema.VBComponents().AddMTDesigner(1);
+  orv::vba::VBComponent& bucle = nuevo("BUCLE", "' bucle");
+  orv::vba::VBComponent& cero = nuevo("CERO", "' cero");
+  int cambios = 0;
+  ventana->SetAlCambiarActivo([&] { ++cambios; });
+  ventana->ShowWindow(SW_SHOW);
+  orv::vbaeditor::CArbolProyectos& arbol = ventana->GetArbol();
+
+  struct Forma {
+    const char* nombre;
+    std::function<void()> elegir;  // with the module selected in the tree
+  };
+  const Forma formas[] = {
+      {"double click",
+       [&] {
+         NMHDR nm{arbol.GetSafeHwnd(), orv::vbaeditor::IDC_ARBOL_PROYECTOS, NM_DBLCLK};
+         ventana->SendMessage(WM_NOTIFY, orv::vbaeditor::IDC_ARBOL_PROYECTOS, reinterpret_cast<LPARAM>(&nm));
+       }},
+      {"Return", [&] { orv::input::Key(VK_RETURN); }},
+      {"F7", [&] { orv::input::Key(VK_F1 + 6); }},
+  };
+  for (const Forma& forma : formas) {
+    SCOPED_TRACE(forma.nombre);
+    CPanelCodigo* pBucle = ventana->MostrarCodigo(bucle.Collection().Parent(), bucle);
+    ASSERT_NE(pBucle, nullptr);
+    pBucle->SetFocus();
+    const std::vector<std::string> antesCero = cero.CodeModule().AllLines();
+    // A plain selection of CERO's module: BUCLE's code still shows and stays the active project.
+    arbol.SetFocus();
+    arbol.SelectItem(arbol.BuscarModulo(&cero));
+    orv::input::Settle();
+    EXPECT_EQ(ventana->GetModuloActual(), &bucle);
+    EXPECT_EQ(vbe.ActiveVBProject(), &bucle.Collection().Parent()) << "the project whose code is shown";
+    // Chosen: CERO's code shows, its project is the active one, the keyboard is in its code.
+    cambios = 0;
+    forma.elegir();
+    orv::input::Settle();
+    ASSERT_EQ(ventana->GetModuloActual(), &cero);
+    EXPECT_EQ(vbe.ActiveVBProject(), &cero.Collection().Parent());
+    EXPECT_GE(cambios, 1) << "the shell hears of it (captions, Save)";
+    CPanelCodigo* pCero = ventana->GetPanelActivo();
+    ASSERT_NE(pCero, nullptr);
+    EXPECT_TRUE(pCero->IsWindowVisible());
+    EXPECT_FALSE(pBucle->IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), pCero->GetSafeHwnd());
+    CString titulo;
+    ventana->GetWindowText(titulo);
+    EXPECT_STREQ(titulo, "Orvantis - Editor de código - [CERO - Module1 (Código)]");
+    // Typed text goes into CERO's module only.
+    const std::vector<std::string> antesBucle = bucle.CodeModule().AllLines();
+    orv::input::Key(VK_END, false, true);
+    orv::input::Type("x");
+    EXPECT_EQ(bucle.CodeModule().AllLines(), antesBucle);
+    EXPECT_NE(cero.CodeModule().AllLines(), antesCero);
+    EXPECT_EQ(cero.CodeModule().AllLines().back().back(), 'x');
+    cero.CodeModule().SetLines(antesCero);
+  }
+}
+
+// The desktop gives an activated window the keyboard itself when it had it elsewhere (a box of the
+// program closed just before the editor came forward): the window hands it to the code shown, or
+// to the tree while no code shows, never keeping it where keys do nothing.
+TEST_F(VentanaTest, TheKeyboardGivenToTheWindowGoesToTheCodeShown) {
+  CWnd otra;
+  ASSERT_TRUE(otra.CreateEx(0, nullptr, "Orvantis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0));
+  ventana->ShowWindow(SW_SHOW);
+  otra.SetFocus();
+  ventana->SetFocus();
+  EXPECT_EQ(::GetFocus(), ventana->GetArbol().GetSafeHwnd()) << "no code shown: the tree";
+  CPanelCodigo* p = ventana->MostrarCodigo(*proyecto, *modulo);
+  ASSERT_NE(p, nullptr);
+  otra.SetFocus();
+  ventana->SetFocus();
+  EXPECT_EQ(::GetFocus(), p->GetSafeHwnd());
+  orv::input::Type("x");
+  EXPECT_EQ(p->GetColumna(), 2) << "keys reach the code";
+  otra.DestroyWindow();
 }
 
 TEST_F(VentanaTest, ACompileErrorPutsTheCaretOnItsLineAndMarksIt) {
