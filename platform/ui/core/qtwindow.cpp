@@ -302,6 +302,16 @@ void QtWindow::resizeEvent(QResizeEvent*) {
   if (!d || d->parent) return;
   const CSize cs = ClientSize(*d);
   if (cs.cx == width() && cs.cy == height()) return;
+  // The user cannot size a window without a sizing frame: a size the desktop reports for it is a
+  // late answer to an earlier request (the window grown as its pages were made), and the program's
+  // size holds. A desktop that insists twice has its way (a screen smaller than the window).
+  if (!(d->style & (WS_THICKFRAME | WS_MAXIMIZE | WS_MINIMIZE)) && sizeAskedAgain_ < 2) {
+    ++sizeAskedAgain_;
+    syncing = true;
+    setGeometry(WidgetGeometry(*d));
+    syncing = false;
+    return;
+  }
   const CRect ins = NonClientInsets(d->style, d->exStyle);
   d->self->SetWindowPos(nullptr, 0, 0, width() + ins.left + ins.right, height() + ins.top + ins.bottom,
                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -442,6 +452,10 @@ void SyncQtWindow(WindowData& d) {
       w->setMaximumSize(mayor);
       w->setMinimumSize(menor);
     }
+  }
+  if (w->asked_ != g) {
+    w->asked_ = g;
+    w->sizeAskedAgain_ = 0;
   }
   if (w->geometry() != g) w->setGeometry(g);
   if (!d.parent) {

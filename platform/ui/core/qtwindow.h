@@ -64,6 +64,11 @@ private:
   HWND hwnd_;
   // A top-level window that stays on top, shown and not yet painted (see showEvent).
   bool aboveToSay_ = false;
+  // Sizes the desktop gave a window without a sizing frame that the program asked again to undo,
+  // since the program last sized it (SyncQtWindow); past two the desktop's size is taken.
+  int sizeAskedAgain_ = 0;
+  QRect asked_;  // the geometry the program last gave it
+  friend void SyncQtWindow(WindowData& d);
 };
 
 // The picture of a window as it shows: its surface with its visible children drawn over it, in Z

@@ -261,3 +261,42 @@ TEST_F(UiTest, OnlyAWindowWithASizingFrameTakesTheSizeTheDesktopGivesIt) {
     top.DestroyWindow();
   }
 }
+
+// A size the desktop reports late for a window without a sizing frame (an answer to an earlier
+// request, past the limits the program set since) does not shrink it: the program asks for its own
+// size again. A desktop that insists beyond that (a screen too small) has its way.
+TEST_F(UiTest, AWindowWithoutASizingFrameAsksForItsOwnSizeAgainWhenTheDesktopReportsAnother) {
+  CWnd top;
+  ASSERT_TRUE(CreateTop(top, "t", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, RECT{100, 100, 533, 500}));
+  QWidget* w = top.GetQtWindow();
+  ASSERT_NE(w, nullptr);
+  CRect propio;
+  top.GetClientRect(&propio);
+  // What a late answer of the desktop does: the widget at another size, whatever its limits.
+  auto desktop = [w](QSize tamano) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->resize(tamano);
+    orv::PumpPendingMessages();
+  };
+  const QSize pequeno(propio.Width(), 200);
+  for (int vez = 0; vez < 2; ++vez) {
+    desktop(pequeno);
+    CRect ahora;
+    top.GetClientRect(&ahora);
+    EXPECT_EQ(ahora.Size(), propio.Size()) << vez;
+    EXPECT_EQ(w->size(), QSize(propio.Width(), propio.Height())) << vez;
+  }
+  desktop(pequeno);
+  CRect ahora;
+  top.GetClientRect(&ahora);
+  EXPECT_EQ(ahora.Height(), 200);
+  // The program's next size counts anew.
+  top.SetWindowPos(nullptr, 0, 0, 433, 400, SWP_NOMOVE | SWP_NOZORDER);
+  orv::PumpPendingMessages();
+  top.GetClientRect(&propio);
+  desktop(pequeno);
+  top.GetClientRect(&ahora);
+  EXPECT_EQ(ahora.Size(), propio.Size());
+  top.DestroyWindow();
+}
