@@ -4,6 +4,7 @@
 #include "app/mainfrm.h"
 #include "app/perfil.h"
 #include "app/resource.h"
+#include "base/fsys.h"
 #include "base/paths.h"
 #include "base/regmsg.h"
 #include "charts/clientert.h"
@@ -103,11 +104,11 @@ void CDocumentoNoticias2::OnCloseDocument() {
 BOOL CDocumentoNoticias2::SaveModified() {
   if (GetPathName().IsEmpty()) {
     // Proposed in the news folder under the window's title; with the kind's extension, so that the
-    // open dialog of news windows lists the file.
+    // open dialog of news windows lists the file. Only a file written goes to the recent files.
     CString nombre = GetTitle();
     if (!nombre.IsEmpty()) {
       if (orv::Extension(nombre.GetString()).empty()) nombre += ".not";
-      SetPathName(CarpetaNoticias() + nombre);
+      SetPathName(CarpetaNoticias() + nombre, FALSE);
     }
   }
   if (GetPathName().IsEmpty() && !IsModified()) RegistrarMarco(FALSE);
@@ -115,6 +116,9 @@ BOOL CDocumentoNoticias2::SaveModified() {
     RegistrarMarco(FALSE);
     return FALSE;
   }
+  // "No" to a window that was never saved: it has no file to come back from, so it leaves the
+  // workspace.
+  if (IsModified() && !orv::FileExists(GetPathName().GetString())) RegistrarMarco(FALSE);
   return TRUE;
 }
 

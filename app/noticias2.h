@@ -6,8 +6,9 @@
 // Graficos\BeepNoticias (default 0), and the data-server client's link object, handed to the news
 // document before it is made or read (none when there is no client). The window is registered with
 // the workspace from its making or opening until it closes, or until it is left unsaved at a
-// closing confirmation. A new window counts as modified. A window without a path is proposed under
-// Documentos/Noticias/ with its title; that folder is made before saving. "Configurar filtros de
+// closing confirmation (cancelled, or answered No while it has no file). A new window counts as
+// modified. A window without a path is proposed under Documentos/Noticias/ with its title (the recent
+// files name it once it is written); that folder is made before saving. "Configurar filtros de
 // noticias..." (24648) runs the filter dialog; Save is enabled while the window is modified, Save As
 // always.
 //

@@ -131,6 +131,12 @@ bool EsTipoDocumentoWorkspace(const CString& ext) {
   return false;
 }
 
+// A kind the workspace opens again from the document's own file: not a chart (which may live in
+// the workspace's file) nor the information page (made anew).
+bool SeAbreDeSuArchivo(const CString& ext) {
+  return EsTipoDocumentoWorkspace(ext) && ext != kExtensionGrafico && ext != kExtensionInformacion;
+}
+
 std::vector<CDocTemplate*> Plantillas() {
   std::vector<CDocTemplate*> out;
   if (CWinApp* app = AfxGetApp())
@@ -390,6 +396,11 @@ CString CWksManager::ComandoDocumento(CDocument* pDoc) {
   if (CDocTemplate* t = pDoc->GetDocTemplate()) t->GetDocString(extension, CDocTemplate::filterExt);
   const TipoDocumento* propio = TipoDocumentoPorExtension(extension);
   CString ruta = propio ? CString() : pDoc->GetPathName();
+  // A document that comes back from its own file is written only while that file exists: one never
+  // saved, or whose save the user declined, would come back as a load error.
+  extension.MakeLower();
+  if (!propio && SeAbreDeSuArchivo(extension) && (ruta.IsEmpty() || !orv::FileExists(ruta.GetString())))
+    return CString();
   if (ruta.IsEmpty()) ruta = RutaInventada(pDoc, propio == nullptr);
   CCmdGenerator cmd;
   cmd.NewCommand(kFormatoComando, COMANDO_DOCUMENTO, "", "", "");

@@ -11,6 +11,8 @@
 #include "utilkitwnd/dlginformacionclipo.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -314,12 +316,22 @@ void CListaTick::VerificarRegistroSimbolo() {
   else ReRegistraTabla();
 }
 
+// Each row that shows a symbol holds one registration of it, which the row lets go of when it
+// leaves: only the rows beyond what the table holds already of their code are registered (a second
+// registration of a row would keep the symbol at the server after the row has gone).
 void CListaTick::ReRegistraTabla() {
   CArrayValorComunic simbolos;
+  std::map<std::string, int> filasDe;
   const long filas = GetNumberRows();
-  for (long r = 0; r < filas; ++r)
-    if (const st_celda_codigo* celda = CeldaCodigo(r)) simbolos.Add(celda->valor);
-  RegistrarBusqueda(&simbolos, 1);
+  for (long r = 0; r < filas; ++r) {
+    const st_celda_codigo* celda = CeldaCodigo(r);
+    if (!celda) continue;
+    // As the feed counts it: the code as its registration record carries it.
+    const CString codigo = st_registrar_simbolo(orv::tablas::CodigoDe(celda->valor)).GetCodigo();
+    const int fila = ++filasDe[codigo.Str()];
+    if (!m_pTabla || fila > m_pTabla->GetRegistrosPropios(codigo)) simbolos.Add(celda->valor);
+  }
+  if (simbolos.GetSize() > 0) RegistrarBusqueda(&simbolos, 1);
   GenerarPtrFilas();
   ReCalcular();
   RenumerarCol();

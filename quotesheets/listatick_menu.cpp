@@ -524,8 +524,8 @@ void CListaTick::AnadirSimbolosBusqueda(CArrayValorComunic* pResultados, long nF
     celda->nPendiente = 1;
   }
   InsertarArrayValoresGrid(pResultados);
+  // Once a row, as every row that takes a symbol: the row lets go of it once.
   RegistrarBusqueda(pResultados, 1);
-  RegistrarBusqueda(pResultados, 0);
   m_nUltimaFilaUsada = GetLastUsedRow();
   // The table keeps an empty row at its end to type into.
   if (m_nFilaRellenar >= GetNumberRows()) AnadirFila(-1);

@@ -14,6 +14,7 @@
 #include "newsroom/viewnoticias.h"
 #include "newsroom/vistacontenedor.h"
 #include "ui/core/resources.h"
+#include "ui/docview/docmgr.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/frameids.h"
 
@@ -173,6 +174,30 @@ TEST_F(Noticias, CancellingTheCloseKeepsTheWindowButTakesItOutOfTheWorkspace) {
   orv::PumpPendingMessages();
   ASSERT_EQ(Abiertas().size(), 1u);
   EXPECT_FALSE(marco_->GetWksManager().EstaRegistrada(frame));
+  doc->SetModifiedFlag(FALSE);
+}
+
+// "No" to a window never saved, asked while the workspace is saved: it has no file to come back
+// from, so it leaves the workspace, and the recent files do not name the file it was offered.
+TEST_F(Noticias, ANoToAWindowNeverSavedTakesItOutOfTheWorkspaceAndNamesNoFile) {
+  CDocumentoNoticias2* doc = Nueva();
+  ASSERT_NE(doc, nullptr);
+  CFrameWnd* frame = GetFrame(doc);
+  ASSERT_TRUE(marco_->GetWksManager().EstaRegistrada(frame));
+  driver_.Clear();
+  driver_.Answer(IDYES);  // the workspace, named Mesa
+  driver_.AnswerFile(Dir("Documentos/Workspace/Mesa.fgw"));
+  driver_.Answer(IDNO);  // the news window
+  marco_->SendMessage(WM_COMMAND, ID_GUARDAR_WORKSPACE, 0);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(Cajas().size(), 2u);
+  EXPECT_EQ(Cajas()[1].rfind(kPreguntaGuardar, 0), 0u) << Cajas()[1];
+  EXPECT_EQ(marco_->GetWksManager().GetNombre(), "Mesa");
+  ASSERT_EQ(Abiertas().size(), 1u);
+  EXPECT_FALSE(marco_->GetWksManager().EstaRegistrada(frame));
+  EXPECT_FALSE(std::filesystem::exists(std::string(doc->GetPathName().View())));
+  for (int i = 0; i < app_.m_pRecentFileList->GetCount(); ++i)
+    EXPECT_EQ((*app_.m_pRecentFileList)[i].Find(".not"), -1) << (*app_.m_pRecentFileList)[i].GetString();
   doc->SetModifiedFlag(FALSE);
 }
 

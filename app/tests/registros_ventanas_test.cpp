@@ -6,6 +6,7 @@
 #include "entorno_app.h"
 #include "ventanas_workspace.h"
 
+#include "app/resource.h"
 #include "chartengine/admfuentesabstract.h"
 #include "charts/clientert.h"
 #include "figures2/visortr.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -132,6 +134,70 @@ TEST_F(RegistrosVentanas, ASymbolIsRegisteredExactlyWhileAWindowShowsIt) {
     otra->SendMessage(WM_CLOSE, 0, 0);
     orv::PumpPendingMessages();
     EXPECT_EQ(app_.GetClienteRT()->GetRegistros("010001TEF"), 0);
+  }
+}
+
+// A quote table's rows, filled from a table file or from the symbols chosen in its search dialog,
+// hold one registration each however often the data-server client asks every window to register
+// again: the client's count goes back to none when the row is deleted, with the table still open.
+TEST_F(RegistrosVentanas, AQuoteTablesRowHoldsOneRegistrationWhateverTheClientAsks) {
+  constexpr const char* kCodigo = "010001TEF";
+  const std::string archivo = Dir("Documentos/Tablas/Telefonica.fgt");
+  {
+    std::filesystem::create_directories(Dir("Documentos/Tablas"));
+    CListaTick* lista = NuevaTablaEnGrafico(*marco_, driver_);
+    ASSERT_NE(lista, nullptr);
+    CArrayValorComunic valores = ValoresBusqueda({kCodigo});
+    lista->InsertarArrayValoresGrid(&valores);
+    ASSERT_EQ(lista->GrabarTabla(archivo.c_str()), 1);
+    lista->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    orv::PumpPendingMessages();
+  }
+  struct Caso {
+    const char* nombre;
+    std::function<CListaTick*()> abrir;
+  };
+  const Caso casos[] = {
+      {"a table file opened in a new window",
+       [&]() -> CListaTick* {
+         driver_.AnswerFile(archivo);
+         marco_->SendMessage(WM_COMMAND, ID_ABRIR_TABLA, 0);
+         orv::PumpPendingMessages();
+         CMDIChildWnd* hija = marco_->MDIGetActive();
+         CView* vista = hija ? hija->GetActiveView() : nullptr;
+         return vista ? dynamic_cast<CListaTick*>(vista->GetDlgItem(kIdGridTabla)) : nullptr;
+       }},
+      {"symbols chosen in the search dialog of a new table",
+       [&]() -> CListaTick* {
+         CListaTick* lista = NuevaTablaEnGrafico(*marco_, driver_);
+         CArrayValorComunic valores = ValoresBusqueda({kCodigo});
+         if (lista) lista->AnadirSimbolosBusqueda(&valores, 0);
+         return lista;
+       }},
+  };
+  CClienteRT* cliente = app_.GetClienteRT();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_EQ(cliente->GetRegistros(kCodigo), 0);
+    CListaTick* lista = c.abrir();
+    ASSERT_NE(lista, nullptr);
+    ASSERT_NE(lista->GetCeldaCodigo(0), nullptr);
+    EXPECT_EQ(cliente->GetRegistros(kCodigo), 1);
+    for (int vez = 1; vez <= 2; ++vez) {
+      cliente->VerificarRegistroSimbolo();
+      orv::PumpPendingMessages();
+      EXPECT_EQ(cliente->GetRegistros(kCodigo), 1) << "asked " << vez << " times";
+    }
+    // Its row deleted, the symbol is let go of while the table stays open.
+    lista->ClearSelections();
+    lista->SelectRange(0, 0, 0, 0);
+    lista->OnMenuCommand(0, 0, UG_GRID, 2001);  // "Eliminar Fila"
+    orv::PumpPendingMessages();
+    ASSERT_EQ(lista->GetCeldaCodigo(0), nullptr);
+    EXPECT_EQ(cliente->GetRegistros(kCodigo), 0);
+    lista->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    orv::PumpPendingMessages();
+    EXPECT_EQ(cliente->GetRegistros(kCodigo), 0);
   }
 }
 

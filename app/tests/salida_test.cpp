@@ -13,6 +13,8 @@
 #include "portfolio/cartera.h"
 #include "portfolio/recursoscartera.h"
 #include "quotesheets/listatick.h"
+#include "noticias_abiertas.h"
+#include "profile/profile.h"
 #include "ui/core/userinput.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/docview/docmgr.h"
@@ -381,6 +383,19 @@ TEST_F(Salida, AWindowItsQuestionTookOutOfTheWorkspaceIsBackWhenTheExitStops) {
   EXPECT_EQ(Cajas()[0].rfind(kPreguntaGuardar, 0), 0u) << Cajas()[0];
   ASSERT_TRUE(Abierto());
   EXPECT_TRUE(marco_->GetWksManager().EstaRegistrada(noticias));
+
+  // "No" to the window (it has no file, so it leaves the workspace), then "Cancelar" to the
+  // workspace: the window is in it again and still to be saved.
+  driver_.Clear();
+  driver_.Answer(IDNO);
+  driver_.Answer(IDCANCEL);
+  marco_->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(Cajas().size(), 2u);
+  EXPECT_EQ(Cajas()[1], PreguntaWorkspace());
+  ASSERT_TRUE(Abierto());
+  EXPECT_TRUE(marco_->GetWksManager().EstaRegistrada(noticias));
+  EXPECT_TRUE(noticias->GetActiveDocument()->IsModified());
 }
 
 // The program ordered to close (a message of the service): the questions come, but "Cancelar"
@@ -416,6 +431,100 @@ TEST_F(Salida, TheSessionsEndAsksWhatSalirAsksAndCancelarKeepsTheProgram) {
   EXPECT_EQ(Movimientos(rutaCartera_), 2u);
   EXPECT_EQ(GetUltimaSalidaErronea(), 0) << "a normal exit";
 }
+
+// A document never saved, answered "No" at the exit while the workspace is saved: it has no file,
+// so the workspace keeps no window of it and the recent files do not name it. The next start opens
+// the workspace with the rest of its windows and says nothing.
+struct CasoSinArchivo {
+  const char* nombre;
+  CDocument* (*crear)(CHalvarinApp&, CMainFrame&);
+};
+
+// A news window made by "Crear página nueva de noticias".
+CDocument* NoticiasNueva(CHalvarinApp& app, CMainFrame& marco) {
+  marco.SendMessage(WM_COMMAND, ID_CREAR_NOTICIAS, 0);
+  orv::PumpPendingMessages();
+  const auto docs = NoticiasAbiertas(app);
+  return docs.size() == 1 ? docs[0] : nullptr;
+}
+
+// A new portfolio that bought 100 SAN.
+CDocument* CarteraNuevaConCompra(CHalvarinApp& app, CMainFrame& marco) {
+  marco.SendMessage(WM_COMMAND, ID_CREAR_CARTERA, 0);
+  orv::PumpPendingMessages();
+  CDocTemplate* t = app.GetPlantilla(IDR_PLANTILLA_CARTERA);
+  POSITION pos = t ? t->GetFirstDocPosition() : nullptr;
+  auto* doc = pos ? dynamic_cast<CDocCartera2*>(t->GetNextDoc(pos)) : nullptr;
+  const auto compra = orv::portfolio::Movimiento::Compra("010001SAN", 20261216, 100, 30.5, 0);
+  return doc && doc->AgregarMovimiento(compra) ? doc : nullptr;
+}
+
+class SalidaSinArchivo : public EntornoSinServidor, public ::testing::WithParamInterface<CasoSinArchivo> {
+protected:
+  // How many documents of a template are open.
+  static size_t Abiertos(const CHalvarinApp& app, UINT plantilla) {
+    size_t n = 0;
+    CDocTemplate* t = app.GetPlantilla(plantilla);
+    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos; t->GetNextDoc(pos)) ++n;
+    return n;
+  }
+  // The files the recent-file list names in the profile.
+  static std::vector<std::string> Recientes() {
+    std::vector<std::string> rutas;
+    for (int i = 1; i <= 16; ++i) {
+      const CString ruta = orv::AppProfile().GetProfileString("Recent File List", ("File" + std::to_string(i)).c_str());
+      if (!ruta.IsEmpty()) rutas.emplace_back(ruta.View());
+    }
+    return rutas;
+  }
+};
+
+TEST_P(SalidaSinArchivo, TheWorkspaceSavedAfterANoKeepsNoWindowOfItAndOpensWithoutABox) {
+  const std::string mesa = Dir("Documentos/Workspace/Mesa.fgw");
+  std::string pregunta;
+  {
+    AppPrueba app;
+    ASSERT_TRUE(app.InitInstance());
+    orv::PumpPendingMessages();
+    CMainFrame* marco = app.GetMainFrame();
+    // The user's workspace, named Mesa, with a chart and the document.
+    driver_.Answer(IDYES);
+    driver_.AnswerFile(mesa);
+    marco->SendMessage(WM_COMMAND, ID_GUARDAR_WORKSPACE, 0);
+    orv::PumpPendingMessages();
+    ASSERT_EQ(marco->GetWksManager().GetNombre(), "Mesa");
+    ASSERT_NE(marco->NuevoGrafico(TRUE), nullptr);
+    CDocument* doc = GetParam().crear(app, *marco);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsModified());
+    // "No" to the document, "Sí" to the workspace.
+    driver_.Clear();
+    driver_.SetResponder([](const orv::MessageBoxRequest& r) {
+      if (r.text.rfind(kPreguntaGuardarWorkspace, 0) == 0) return IDYES;
+      return r.text.rfind(kPreguntaGuardar, 0) == 0 ? IDNO : orv::DefaultButton(r.type);
+    });
+    Cerrar(app);
+    ASSERT_EQ(Cajas().size(), 2u);
+    pregunta = Cajas()[0];
+    EXPECT_EQ(Cajas()[1], PreguntaDe("el workspace Mesa"));
+  }
+  for (const std::string& ruta : Recientes()) EXPECT_TRUE(std::filesystem::exists(ruta)) << ruta;
+
+  driver_.Clear();
+  AppPrueba app;
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  EXPECT_EQ(app.GetMainFrame()->GetWksManager().GetRuta(), mesa.c_str());
+  EXPECT_TRUE(Cajas().empty()) << "after «" << pregunta << "»: " << Cajas().front();
+  EXPECT_EQ(Abiertos(app, IDR_PLANTILLA_GRAFICO), 1u);
+  EXPECT_EQ(Abiertos(app, IDR_PLANTILLA_NOTICIAS) + Abiertos(app, IDR_PLANTILLA_CARTERA), 0u);
+  Cerrar(app);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, SalidaSinArchivo,
+                         ::testing::Values(CasoSinArchivo{"Noticias", NoticiasNueva},
+                                           CasoSinArchivo{"Cartera", CarteraNuevaConCompra}),
+                         [](const ::testing::TestParamInfo<CasoSinArchivo>& i) { return std::string(i.param.nombre); });
 
 }  // namespace
 }  // namespace orv::test

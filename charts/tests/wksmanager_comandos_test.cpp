@@ -360,24 +360,41 @@ TEST_F(WksComandosTest, TheRecordOfEachWindowKindEndsWithItsOwnCommand) {
   }
 }
 
-// An unsaved document gets a path of its own in the workspace folder, numbered by the counter,
-// without joining the recent-file list.
+// An unsaved document of a kind made anew when the workspace opens (the information page) gets a
+// path of its own in the workspace folder, numbered by the counter, without joining the recent-file
+// list. A document that comes back from its own file is written only while that file exists: one
+// never saved gets no command and no path (it would come back as a load error).
 TEST_F(WksComandosTest, AnUnsavedDocumentGetsAMadeUpPathAndTheCounterAdvances) {
-  CDocument* uno = noticias_->OpenDocumentFile(nullptr);
+  auto* informacion = new CMultiDocTemplate(IDR_INFORMACION_PRUEBA, RUNTIME_CLASS(CDocumentoPrueba),
+                                            RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CVistaPrueba));
+  app_->AddDocTemplate(informacion);
+  CDocument* uno = informacion->OpenDocumentFile(nullptr);
   CDocument* dos = noticias_->OpenDocumentFile(nullptr);
   ASSERT_TRUE(uno && dos);
   ASSERT_TRUE(uno->GetPathName().IsEmpty());
   EXPECT_EQ(manager_.GetContadorDocumentos(), 0);
   const std::string carpeta = App("Documentos/Workspace/");
   const CString comando = manager_.ComandoVentana(MarcoDe(uno));
-  EXPECT_EQ(uno->GetPathName(), CString(carpeta + "DefaultNoticias0.not"));
-  EXPECT_EQ(std::string(comando.GetString()).rfind("*2,300,,,;1850=" + carpeta + "DefaultNoticias0.not;1870=1;1800=44;", 0),
+  EXPECT_EQ(uno->GetPathName(), CString(carpeta + "DefaultKovInformaciona0.kov"));
+  EXPECT_EQ(std::string(comando.GetString())
+                .rfind("*2,300,,,;1850=" + carpeta + "DefaultKovInformaciona0.kov;1870=1;1800=44;", 0),
             0u)
       << comando.GetString();
+  EXPECT_EQ(manager_.GetContadorDocumentos(), 1);
+  // The news window has no file: nothing of it is written, and it keeps no path.
+  EXPECT_EQ(manager_.ComandoVentana(MarcoDe(dos)), CString());
+  EXPECT_TRUE(dos->GetPathName().IsEmpty());
   EXPECT_EQ(manager_.GetContadorDocumentos(), 1);
   EXPECT_EQ(manager_.RutaInventada(dos), CString(carpeta + "DefaultNoticias1.not"));
   EXPECT_EQ(dos->GetPathName(), CString(carpeta + "DefaultNoticias1.not"));
   EXPECT_EQ(manager_.GetContadorDocumentos(), 2);
+  // Still without a file at that path: still not written. With its file, it is.
+  EXPECT_EQ(manager_.ComandoVentana(MarcoDe(dos)), CString());
+  fs::create_directories(carpeta);
+  std::ofstream(carpeta + "DefaultNoticias1.not") << "x";
+  EXPECT_EQ(std::string(manager_.ComandoVentana(MarcoDe(dos)).GetString())
+                .rfind("*2,300,,,;1850=" + carpeta + "DefaultNoticias1.not;", 0),
+            0u);
   // A document with a path keeps it.
   manager_.ComandoVentana(MarcoDe(uno));
   EXPECT_EQ(manager_.GetContadorDocumentos(), 2);

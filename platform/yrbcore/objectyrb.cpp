@@ -236,6 +236,11 @@ int CObjectYrb::GetRegistrosRetenidos(const CString& codigo) const {
   return Retenidos(codigo.Str());
 }
 
+int CObjectYrb::GetRegistrosPropios(const CString& codigo) const {
+  std::lock_guard<std::recursive_mutex> lock(LinkLock());
+  return Cuenta(m_registros, codigo.Str());
+}
+
 int CObjectYrb::GetRegistrosSubidos(const CString& codigo) const {
   std::lock_guard<std::recursive_mutex> lock(LinkLock());
   return Cuenta(m_subidos, codigo.Str());

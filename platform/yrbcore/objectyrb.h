@@ -126,8 +126,9 @@ public:
   void AnotarBaja(const CString& codigo);
   BOOL TieneRegistro(const CString& codigo) const;
   // How many registrations of a code this object holds (its own and those passed to it from below),
-  // and how many of them it passed on to its destination.
+  // how many of them it made itself, and how many of them it passed on to its destination.
   int GetRegistrosRetenidos(const CString& codigo) const;
+  int GetRegistrosPropios(const CString& codigo) const;
   int GetRegistrosSubidos(const CString& codigo) const;
   // Delivers a batch to the linked objects by the routing rule above.
   void RepartirTicks(CArrayTick& ticks);

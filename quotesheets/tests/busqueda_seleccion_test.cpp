@@ -19,6 +19,26 @@ protected:
     ASSERT_FALSE(HasFatalFailure());
     CrearTablaBusqueda();
   }
+  // A right-click on the code cell of `fila`, "Buscar Símbolo ...", the rows `marcadas` of the
+  // dialog's list (ALFA, ALFASA, TEF) checked, "Aceptar".
+  void BuscarDesdeElMenu(long fila, std::initializer_list<int> marcadas) {
+    orv::ScriptedMenuDriver menus;
+    orv::ScopedMenuDriver uso(menus);
+    menus.Choose(2015);
+    ui_.OnDialog([&](CDialog& dlg) {
+      auto* d = dynamic_cast<CDlgBusquedaSimbolos*>(&dlg);
+      ASSERT_NE(d, nullptr);
+      CGridSimbolos& g = *d->GetGrid();
+      ASSERT_EQ(Codigos(g), (Strings{"ALFA", "ALFASA", "TEF"}));
+      for (int m : marcadas) ClicCelda(g, 0, m);
+      Pulsar(*d, IDOK);
+    });
+    RECT r;
+    ASSERT_EQ(lista_->GetCellRect(0, fila, &r), UG_SUCCESS);
+    input::RightClick(lista_->m_CUGGrid->GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    input::Settle();
+    ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  }
   // Highlights list entries by their texts (extended selection).
   static void Resaltar(CDialog& d, Strings textos) {
     auto* l = dynamic_cast<CListBox*>(d.GetDlgItem(IDC_BS_SELECCIONADOS));
@@ -173,22 +193,8 @@ TEST_F(BusquedaSeleccion, ASearchFromTheMenuOfAnEmptyRowFillsThatRowAndLeavesThe
   lista_->GenerarPtrFilas();
   lista_->GotoCell(0, 0);
   feed_.Olvidar();
-  orv::ScriptedMenuDriver menus;
-  orv::ScopedMenuDriver uso(menus);
-  menus.Choose(2015);
-  ui_.OnDialog([&](CDialog& dlg) {
-    auto* d = dynamic_cast<CDlgBusquedaSimbolos*>(&dlg);
-    ASSERT_NE(d, nullptr);
-    CGridSimbolos& g = *d->GetGrid();
-    ASSERT_EQ(Codigos(g), (Strings{"ALFA", "ALFASA", "TEF"}));
-    ClicCelda(g, 0, 2);
-    Pulsar(*d, IDOK);
-  });
-  RECT r;
-  ASSERT_EQ(lista_->GetCellRect(0, 2, &r), UG_SUCCESS);
-  input::RightClick(lista_->m_CUGGrid->GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  input::Settle();
-  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  BuscarDesdeElMenu(2, {2});
+  if (HasFatalFailure()) return;
   EXPECT_EQ(CodigoFila(0), "010001.IBEX");
   EXPECT_EQ(Texto(0, 0), ".IBEX");
   EXPECT_EQ(CodigoFila(1), "-");
@@ -199,6 +205,24 @@ TEST_F(BusquedaSeleccion, ASearchFromTheMenuOfAnEmptyRowFillsThatRowAndLeavesThe
   std::map<std::string, long> indice;  // the code index the ticks find their rows by
   for (const auto& e : lista_->GetPtrFilas()) indice[e.strCodigo.GetString()] = e.nFila;
   EXPECT_EQ(indice, (std::map<std::string, long>{{"010001.IBEX", 0}, {"010001TEF", 2}}));
+}
+
+// The symbols the search dialog puts into rows are registered once each, as typed ones are: the
+// feed counts one a row while the table shows them, and none once their rows have gone.
+TEST_F(BusquedaSeleccion, SymbolsFromTheSearchDialogAreRegisteredOnceARow) {
+  feed_.Olvidar();
+  BuscarDesdeElMenu(0, {0, 2});
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(CodigoFila(0), "010001ALFA");
+  ASSERT_EQ(CodigoFila(1), "010001TEF");
+  EXPECT_EQ(feed_.Vivos(), (Strings{"010001ALFA", "010001TEF"}));
+  EXPECT_EQ(tabla_->GetRegistrosPropios("010001TEF"), 1);
+  // One row lets go of its symbol, then the table goes.
+  lista_->DesRegistraFila(1);
+  EXPECT_EQ(feed_.Vivos(), Strings{"010001ALFA"});
+  lista_->QuitarCeldaCodigo(1);
+  BorrarTabla();
+  EXPECT_TRUE(feed_.Vivos().empty()) << feed_.Vivos().front() << " is still registered";
 }
 
 }  // namespace

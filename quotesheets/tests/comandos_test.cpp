@@ -439,7 +439,7 @@ TEST_F(ComandosTest, ConfigurarCabeceraLaysOutTheChosenColumnsAndDropsAGoneSortC
   EXPECT_TRUE(Modificado());
 }
 
-TEST_F(ComandosTest, SymbolsFromTheSearchDialogFillRowsFromTheChosenOneAndAreRegisteredTwice) {
+TEST_F(ComandosTest, SymbolsFromTheSearchDialogFillRowsFromTheChosenOneAndAreRegisteredOnce) {
   Tabla({"SAN", "", ""});
   CArrayValorComunic resultados;
   resultados.Add(orv::tablas::ValorComunic(-2, "010001ELE", "ENDESA", 'V', 2));
@@ -447,10 +447,10 @@ TEST_F(ComandosTest, SymbolsFromTheSearchDialogFillRowsFromTheChosenOneAndAreReg
   resultados.Add(orv::tablas::ValorComunic(-2, "010001ITX", "INDITEX", 'V', 2));
   lista_->AnadirSimbolosBusqueda(&resultados, 1);
   EXPECT_EQ(Textos(0), (std::vector<std::string>{"SAN", "ELE", "REP", "ITX", ""}));
-  ASSERT_EQ(feed_.registros.size(), 2u);
+  // One registration a row, which the row lets go of when it leaves.
+  ASSERT_EQ(feed_.registros.size(), 1u);
   EXPECT_EQ(feed_.registros[0].flag, 1);
-  EXPECT_EQ(feed_.registros[1].flag, 0);
-  EXPECT_EQ(feed_.registros[1].codigos, (std::vector<std::string>{"010001ELE", "010001REP", "010001ITX"}));
+  EXPECT_EQ(feed_.registros[0].codigos, (std::vector<std::string>{"010001ELE", "010001REP", "010001ITX"}));
   EXPECT_EQ(lista_->GetPtrFilas().size(), 4u);
   EXPECT_EQ(lista_->GetPosicionUltimoSimboloInsertado(), 3);
 

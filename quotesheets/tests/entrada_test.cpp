@@ -328,14 +328,23 @@ TEST_F(EntradaTest, UserCodesRowSymbolIsTakenAsATypedCode) {
   EXPECT_EQ(CodigoFila(1), "-");  // the symbol given was empty: the row empties
 }
 
-TEST_F(EntradaTest, TheFeedAskingToRegisterAgainRegistersEveryRow) {
+// Each row holds one registration of its symbol: the rows whose registration the table holds are
+// not registered again, a row given its symbol without one is (once a row, in row order).
+TEST_F(EntradaTest, TheFeedAskingToRegisterAgainRegistersEveryRowNotHeldYet) {
   PonerSimbolo(0, "010001SAN");
-  PonerSimbolo(3, "010001TEF");
+  lista_->PonerCeldaCodigo(1, st_celda_codigo{orv::tablas::ValorComunic(-1, "010001TEF", "", 'V', 2), 0, 0});
+  PonerSimbolo(2, "010001SAN");
+  lista_->PonerCeldaCodigo(3, st_celda_codigo{orv::tablas::ValorComunic(-1, "010001SAN", "", 'V', 2), 0, 0});
   feed_.PedirRegistro();
   ASSERT_EQ(feed_.registros.size(), 1u);
   EXPECT_EQ(feed_.registros[0].flag, 1);
-  EXPECT_EQ(feed_.registros[0].codigos, (std::vector<std::string>{"010001SAN", "010001TEF"}));
-  EXPECT_EQ(lista_->GetPtrFilas().size(), 2u);
+  EXPECT_EQ(feed_.registros[0].codigos, (std::vector<std::string>{"010001TEF", "010001SAN"}));
+  EXPECT_EQ(tabla_->GetRegistrosPropios("010001SAN"), 3);
+  EXPECT_EQ(tabla_->GetRegistrosPropios("010001TEF"), 1);
+  EXPECT_EQ(lista_->GetPtrFilas().size(), 4u);
+  feed_.Olvidar();
+  feed_.PedirRegistro();
+  EXPECT_TRUE(feed_.registros.empty());
 }
 
 }  // namespace

@@ -559,6 +559,22 @@ class Prueba:
             titulos.append(titulo)
         return titulos
 
+    def nuevo_espacio(self, nombre):
+        """"Archivo > Espacios de trabajo > Nuevo Espacio de Trabajo" named `nombre`, the changes of
+        the one before not saved."""
+        self.menu(30, "Down", "Down", "Right", "Return")
+
+        def nombrar(w):
+            self.d.teclas("Tab", "ctrl+a")
+            self.d.escribir(nombre)
+            self.d.teclas("Return")
+            time.sleep(1)
+
+        self.atender([(r"^Nuevo espacio de trabajo$", nombrar),
+                      (r"^Orvantis$", lambda w: self.d.teclas("Tab", "space"))],
+                     lambda: self.d.titulo(self.principal).startswith(nombre + " :"), 30,
+                     f"no se abre el espacio de trabajo nuevo (título «{self.d.titulo(self.principal)}»)")
+
     def espacio_con_todas_las_ventanas(self):
         """A new workspace "Mesa1" with a window of every kind that a user opens from the menus: a
         quote table, the ticker strip and the floating viewer it opens, a portfolio holding 100 SAN
@@ -569,20 +585,7 @@ class Prueba:
         pagina = os.path.join(self.home, "pagina.htm")
         with open(pagina, "w") as f:
             f.write("<html><head><title>Mercados</title></head><body><h1>Cotizaciones</h1></body></html>")
-        # "Archivo > Espacios de trabajo > Nuevo Espacio de Trabajo": named Mesa1, the changes of the
-        # one before not saved.
-        self.menu(30, "Down", "Down", "Right", "Return")
-
-        def nombrar(w):
-            self.d.teclas("Tab", "ctrl+a")
-            self.d.escribir("Mesa1")
-            self.d.teclas("Return")
-            time.sleep(1)
-
-        self.atender([(r"^Nuevo espacio de trabajo$", nombrar),
-                      (r"^Orvantis$", lambda w: self.d.teclas("Tab", "space"))],
-                     lambda: self.d.titulo(self.principal).startswith("Mesa1 :"), 30,
-                     f"no se abre el espacio de trabajo nuevo (título «{self.d.titulo(self.principal)}»)")
+        self.nuevo_espacio("Mesa1")
         # A table of SAN and BBVA, maximised: the windows after it open maximised too, each in the
         # same place.
         self.crear_tabla(con_tip=False)

@@ -7,12 +7,16 @@ running, nothing closed and the file as it was. Closed then by the window manage
 same question comes: "No" to it is followed by the workspace's question ("No") and the program ends
 with the file as it was. Started again, the portfolio is opened from its file ("Abrir Cartera",
 Alt+C), 100 SAN more are bought and "Salir" chosen: "Sí" writes the file before the workspace's
-question, and the program ends. A last start leaves the program running for the session's own end.
+question, and the program ends. Started again, a new workspace "Mesa" gets a chart of SAN and a new
+news page; "Salir": "No" to the page, "Sí" to the workspace. The page never had a file, so the next
+start opens Mesa with its chart and no box, and the recent files name no news file; the program is
+left running for the session's own end.
 
     tools/escritorio/salida.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
 
 import os
+import re
 import sys
 import time
 
@@ -20,12 +24,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import prueba  # noqa: E402
 from escritorio import Fallo  # noqa: E402
 
-# Where "Archivo" and "Gráficos" lie in the main window's menu bar, from its left edge.
-X_ARCHIVO, X_GRAFICOS = 30, 85
+# Where "Archivo", "Gráficos" and "Información" lie in the main window's menu bar, from its left edge.
+X_ARCHIVO, X_GRAFICOS, X_INFORMACION = 30, 85, 148
 
 
 class Salida(prueba.Prueba):
-    CASOS = ["cartera_guardada_y_cambiada", "cancelar_sigue", "no_deja_el_archivo", "si_guarda"]
+    CASOS = ["cartera_guardada_y_cambiada", "cancelar_sigue", "no_deja_el_archivo", "si_guarda",
+             "noticias_sin_guardar"]
 
     def __init__(self, args):
         super().__init__(args)
@@ -130,9 +135,69 @@ class Salida(prueba.Prueba):
             raise Fallo(f"«Sí» no escribe la compra en {self.cartera} ({self.guardada} → {ahora})")
         self.responder(caja, 1)  # "No"
         self.terminado()
-        # A last start: the program the session's end leaves.
         self.arrancar()
         self.entrar()
+
+    def recientes(self):
+        """The files the profile's recent-file list names."""
+        registro = os.path.join(self.home, ".config", "orvantis", "registry.txt")
+        with open(registro, encoding="utf-8", errors="replace") as f:
+            texto = f.read()
+        if "\\Recent File List]" not in texto:
+            return []
+        seccion = texto.split("\\Recent File List]", 1)[1].split("\n[", 1)[0]
+        return re.findall(r'^"File\d+"=sz:"(.*)"$', seccion, re.M)
+
+    def noticias_sin_guardar(self):
+        """A new workspace "Mesa" with a chart of SAN and a new news page; "Salir": "No" to the page,
+        "Sí" to the workspace. The next start opens Mesa with its chart and says nothing."""
+        self.nuevo_espacio("Mesa")
+        # The page first: a chart's window brings a menu bar of its own.
+        self.menu(X_INFORMACION, "n")  # Información > Crear página nueva de noticias
+        self.d.esperar(lambda: "Noticias" in self.d.titulo(self.principal), 20,
+                       f"no se abre la página de noticias (título «{self.d.titulo(self.principal)}»)")
+        self.d.teclas("alt+g")
+        self.caja(r"^Insertar serie de precios$", "serie-mesa")
+        self.d.escribir("010001SAN")
+        self.d.teclas("Return")
+        self.d.esperar(lambda: "Graficador" in self.d.titulo(self.principal), 20, "no se abre el gráfico")
+        time.sleep(2)
+        self.foto("mesa-con-noticias")
+        self.salir_del_menu()
+        caja = self.pregunta("pregunta-noticias")
+        self.responder(caja, 1)  # "No"
+        caja = self.pregunta("pregunta-workspace-mesa")
+        self.d.activar(caja)
+        self.d.teclas("Return")  # "Sí"
+        self.d.esperar_cierre(caja)
+        self.terminado()
+        noticias = os.path.join(self.appdir, "Documentos", "Noticias")
+        escritas = [n for n in os.listdir(noticias) if n.endswith(".not")] if os.path.isdir(noticias) else []
+        if escritas:
+            raise Fallo(f"«No» a la página de noticias escribe {escritas}")
+        recientes = self.recientes()
+        if any(not os.path.exists(r) for r in recientes):
+            raise Fallo(f"los archivos recientes nombran archivos que no existen: {recientes}")
+
+        # Started again: Mesa opens as the last workspace, with no box before the tip of the day.
+        self.arrancar()
+        self.caja(r"^Conexión$", "conexion-mesa")
+        self.d.escribir("demo")
+        self.d.teclas("Return")
+        self.d.esperar(lambda: self.d.buscar(r"^(Tip del día|Orvantis)$"), 60, "no llega el tip del día")
+        if self.d.buscar(r"^Orvantis$"):
+            self.foto("aviso-al-abrir-mesa")
+            raise Fallo("al arrancar de nuevo, el espacio de trabajo Mesa avisa de un error")
+        self.caja(r"^Tip del día$", "tip-mesa")
+        self.d.teclas("Escape")
+        self.d.esperar(lambda: not self.d.buscar(r"^Tip del día$"), 10, "el tip del día no se cierra")
+        self.d.esperar(lambda: self.d.titulo(self.principal).startswith("Mesa :"), 30,
+                       f"no se abre el último espacio de trabajo (título «{self.d.titulo(self.principal)}»)")
+        time.sleep(2)
+        self.foto("mesa-reabierta")
+        ventanas = self.ventanas_del_menu()
+        if len(ventanas) != 1 or "Noticias" in ventanas[0]:
+            raise Fallo(f"Mesa vuelve con {ventanas}, no con su gráfico solo")
 
 
 if __name__ == "__main__":

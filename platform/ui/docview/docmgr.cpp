@@ -141,12 +141,15 @@ void CRecentFileList::ReadList() {
 }
 
 void CRecentFileList::WriteList() {
-  // The section is written anew, so entries beyond the list do not linger.
+  // The section is written anew, so entries beyond the list do not linger; a file that is not
+  // there (gone, or never written) is not offered at the next start.
   orv::AppProfile().WriteProfileString(m_strSectionName, nullptr, nullptr);
-  for (std::size_t i = 0; i < m_arrNames.size(); ++i) {
+  int n = 0;
+  for (const CString& name : m_arrNames) {
+    if (!orv::FileExists(name.GetString())) continue;
     CString entry;
-    entry.Format(m_strEntryFormat.GetString(), static_cast<int>(i) + 1);
-    orv::AppProfile().WriteProfileString(m_strSectionName, entry, m_arrNames[i]);
+    entry.Format(m_strEntryFormat.GetString(), ++n);
+    orv::AppProfile().WriteProfileString(m_strSectionName, entry, name);
   }
 }
 

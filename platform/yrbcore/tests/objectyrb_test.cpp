@@ -367,6 +367,10 @@ TEST(CObjectYrb, AnUnregistrationOfACodeNotHeldNeverReachesTheServer) {
   Registrar(semanal, "SAN");
   Registrar(fuentes, "SAN");
   EXPECT_EQ(servidor.Cuenta("SAN"), 2);
+  // The engine holds its manager's registration; the manager made it.
+  EXPECT_EQ(diario.GetRegistrosRetenidos("SAN"), 1);
+  EXPECT_EQ(diario.GetRegistrosPropios("SAN"), 0);
+  EXPECT_EQ(fuentes.GetRegistrosPropios("SAN"), 1);
 
   DesRegistrar(tabla, "SAN");   // never registered it
   DesRegistrar(diario, "SAN");  // its manager holds it, not the engine itself

@@ -24,21 +24,39 @@ TEST_F(RecentFilesTest, TheLastOpenedComesFirstOnceAndTheListKeepsItsSize) {
 }
 
 TEST_F(RecentFilesTest, TheListLivesInTheProfile) {
-  List().Add("/d/uno.nta");
-  List().Add("/d/dos.nta");
+  const CString uno(WriteNota("uno.nta", "uno", 1)), dos(WriteNota("dos.nta", "dos", 2));
+  List().Add(uno);
+  List().Add(dos);
   m_app->ExitInstance();
   const orv::Profile& profile = orv::AppProfile();
-  EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), "/d/dos.nta");
-  EXPECT_EQ(profile.GetProfileString("Recent File List", "File2"), "/d/uno.nta");
+  EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), dos);
+  EXPECT_EQ(profile.GetProfileString("Recent File List", "File2"), uno);
   // Writing a shorter list leaves no old entry behind.
   List().Remove(0);
   List().WriteList();
-  EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), "/d/uno.nta");
+  EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), uno);
   EXPECT_EQ(profile.GetProfileString("Recent File List", "File2", "nada"), "nada");
   m_app->LoadStdProfileSettings(4);
-  EXPECT_EQ(Names(), std::vector<CString>{"/d/uno.nta"});
+  EXPECT_EQ(Names(), std::vector<CString>{uno});
   m_app->LoadStdProfileSettings(0);
   EXPECT_EQ(m_app->m_pRecentFileList, nullptr);
+}
+
+// A file that is not there when the list is written (never saved, or deleted meanwhile) is left
+// out; the others keep their order and are numbered without a gap.
+TEST_F(RecentFilesTest, OnlyFilesThatExistAreWrittenToTheProfile) {
+  const CString uno(WriteNota("uno.nta", "uno", 1)), tres(WriteNota("tres.nta", "tres", 3));
+  List().Add(uno);
+  List().Add((scratch_ / "nunca.nta").c_str());
+  List().Add(tres);
+  List().Add(scratch_.path().c_str());  // a folder is no file
+  List().WriteList();
+  const orv::Profile& profile = orv::AppProfile();
+  EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), tres);
+  EXPECT_EQ(profile.GetProfileString("Recent File List", "File2"), uno);
+  EXPECT_EQ(profile.GetProfileString("Recent File List", "File3", "nada"), "nada");
+  m_app->LoadStdProfileSettings(4);
+  EXPECT_EQ(Names(), (std::vector<CString>{tres, uno}));
 }
 
 TEST_F(RecentFilesTest, TheFileMenuShowsTheEntriesInPlaceOfItsPlaceholder) {
