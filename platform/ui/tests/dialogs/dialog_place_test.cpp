@@ -1,12 +1,17 @@
 // Where dialogs open: over their owner while the user sees it, else over the main window, else in
-// the middle of the work area, and always inside the work area.
+// the middle of the work area, and always inside the work area; a window without a sizing frame
+// that is resized once shown stays where it was put.
 #include "ctrl_test_util.h"
 
 #include "ui/core/modaldriver.h"
+#include "ui/core/qtwindow.h"
 #include "ui/core/resources.h"
+#include "ui/core/userinput.h"
 #include "ui/core/winapp.h"
 #include "ui/core/workarea.h"
 #include "ui/dialogs/dialog.h"
+
+#include <QWindow>
 
 #include <cstdlib>
 #include <optional>
@@ -130,6 +135,39 @@ TEST_F(DialogPlaceTest, AModelessBoxMadeBeforeItsOwnerShowsWaitsInTheMiddleOfThe
   CRect r;
   caja.GetWindowRect(&r);
   EXPECT_TRUE(Cerca(Centro(r), Centro(kTrabajo))) << Texto(r);
+  caja.DestroyWindow();
+  duena.DestroyWindow();
+}
+
+// Property pages are placed while hidden, shown, and then laid out for the pages they show, so
+// that they grow once shown: they stay where they were put (they went to the screen's top-left
+// corner), and the toolkit shows them there too.
+TEST_F(DialogPlaceTest, AFixedSizeWindowMovedWhileHiddenAndResizedOnceShownStaysWhereItWasPut) {
+  CWnd duena;
+  ASSERT_TRUE(uitest::CreateTop(duena, "Principal", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 40, 1280, 1000}));
+  orv::input::Settle();
+  CWnd caja;
+  ASSERT_TRUE(
+      caja.CreateEx(0, nullptr, "Propiedades", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 320, 240, duena.m_hWnd, 0));
+  caja.SetWindowPos(nullptr, 478, 384, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  caja.ShowWindow(SW_SHOW);
+  orv::QtWindow* q = caja.GetQtWindow();
+  ASSERT_TRUE(q != nullptr && q->windowHandle() != nullptr);
+  // The desktop has not told the toolkit yet where it put the window: the toolkit's native window
+  // still stands where it was made.
+  q->windowHandle()->setPosition(0, 0);
+  caja.SetWindowPos(nullptr, 0, 0, 405, 191, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  orv::input::Settle();
+  CRect r;
+  caja.GetWindowRect(&r);
+  EXPECT_EQ(Texto(r), "478,384 405x191");
+  CRect cliente;
+  caja.GetClientRect(&cliente);
+  caja.ClientToScreen(&cliente);
+  const QRect nativo = q->windowHandle()->geometry();
+  EXPECT_EQ(Texto(CRect(nativo.x(), nativo.y(), nativo.x() + nativo.width(), nativo.y() + nativo.height())),
+            Texto(cliente))
+      << "the toolkit shows it elsewhere";
   caja.DestroyWindow();
   duena.DestroyWindow();
 }
