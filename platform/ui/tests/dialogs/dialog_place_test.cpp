@@ -10,6 +10,7 @@
 #include "ui/core/winapp.h"
 #include "ui/core/workarea.h"
 #include "ui/dialogs/dialog.h"
+#include "ui/dialogs/propsheet.h"
 
 #include <QWindow>
 
@@ -21,7 +22,7 @@ using uitest::UiTest;
 
 namespace {
 
-constexpr UINT kDlgCaja = 24612;
+constexpr UINT kDlgCaja = 24612, kPaginaChica = 24613, kPaginaGrande = 24614;
 // A desktop of 1280 x 1024 with a panel of 40 pixels at the top and one of 24 at the bottom.
 const CRect kTrabajo(0, 40, 1280, 1000);
 
@@ -35,11 +36,24 @@ orv::DialogTemplate CajaTemplate() {
   return t;
 }
 
+// A property page of cx x cy dialog units.
+orv::DialogTemplate PaginaTemplate(const char* caption, int cx, int cy) {
+  orv::DialogTemplate t;
+  t.caption = caption;
+  t.rect = CRect(0, 0, cx, cy);
+  t.style = WS_CHILD | WS_CAPTION | WS_DISABLED | DS_SETFONT;
+  t.items = {{"Static", 0xFFFF, "Valor:", CRect(7, 7, 60, 15), WS_CHILD | WS_VISIBLE, 0}};
+  return t;
+}
+
 class DialogPlaceTest : public UiTest {
 protected:
   void SetUp() override {
     UiTest::SetUp();
-    orv::Resources("dialog_place_test").AddDialog(kDlgCaja, CajaTemplate());
+    orv::Resources("dialog_place_test")
+        .AddDialog(kDlgCaja, CajaTemplate())
+        .AddDialog(kPaginaChica, PaginaTemplate("Generales", 200, 60))
+        .AddDialog(kPaginaGrande, PaginaTemplate("Alertas", 250, 420));
     orv::SetWorkArea(kTrabajo);
   }
   void TearDown() override {
@@ -169,6 +183,34 @@ TEST_F(DialogPlaceTest, AFixedSizeWindowMovedWhileHiddenAndResizedOnceShownStays
             Texto(cliente))
       << "the toolkit shows it elsewhere";
   caja.DestroyWindow();
+  duena.DestroyWindow();
+}
+
+// Property pages shown low on the screen take a larger page once shown (the pages of another
+// drawing): they move up as far as they must, so that their buttons stay in the work area.
+TEST_F(DialogPlaceTest, PropertyPagesThatGrowOnceShownKeepTheirButtonsInTheWorkArea) {
+  CWnd duena;
+  ASSERT_TRUE(uitest::CreateTop(duena, "Principal", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 40, 1280, 1000}));
+  CPropertyPage chica(kPaginaChica), grande(kPaginaGrande);
+  CPropertySheet hoja("Propiedades del Objeto");
+  hoja.AddPage(&chica);
+  ASSERT_TRUE(hoja.Create(&duena, WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  hoja.SetWindowPos(nullptr, 478, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  hoja.ShowWindow(SW_SHOW);
+  CRect antes;
+  hoja.GetWindowRect(&antes);
+  ASSERT_TRUE(Dentro(antes, kTrabajo)) << Texto(antes);
+  hoja.AddPage(&grande);
+  orv::input::Settle();
+  CRect r, aceptar;
+  hoja.GetWindowRect(&r);
+  hoja.GetDlgItem(IDOK)->GetWindowRect(&aceptar);
+  ASSERT_GT(r.Height(), antes.Height());
+  EXPECT_TRUE(Dentro(r, kTrabajo)) << Texto(r);
+  EXPECT_TRUE(Dentro(aceptar, kTrabajo)) << Texto(aceptar);
+  EXPECT_EQ(r.left, 478);
+  EXPECT_EQ(r.bottom, kTrabajo.bottom) << "it moves up no further than it must";
+  hoja.DestroyWindow();
   duena.DestroyWindow();
 }
 
