@@ -86,7 +86,12 @@ void CObjetoGrafico::OnBorrarAlerta(st_Alertas& alerta) {
 }
 
 void CObjetoGrafico::AlertaBorradaPorUsuario() {
-  if (m_pEditor != nullptr && m_pEditor->GetObjectParent() == this) {
+  // Pages the user has open on this object show the switch off at once. A closed editor (its
+  // window hidden after "Aceptar" or "Cancelar") stays closed: rebuilding shows the pages, and the
+  // user who deleted the alert in the alerts centre did not ask for them; the next opening builds
+  // them anew anyway.
+  const bool cerrado = m_pEditor != nullptr && m_pEditor->GetSafeHwnd() != nullptr && !m_pEditor->IsWindowVisible();
+  if (m_pEditor != nullptr && m_pEditor->GetObjectParent() == this && !cerrado) {
     const int pagina = m_pEditor->GetPaginaActiva();
     if (pagina >= 0 && pagina < m_pEditor->GetNumeroPaginas()) {
       OnMostrarPropiedades(1, 1);

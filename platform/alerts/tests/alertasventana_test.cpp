@@ -1,13 +1,16 @@
 // The alerts centre's window off screen: its four tabs and their headings, the one-second redraw
-// of what changed, the deletion from the grid, hiding on close, and the column widths kept in the
-// configuration storage.
+// of what changed, the deletion from the grid (which opens no drawing's pages), hiding on close,
+// and the column widths kept in the configuration storage.
 #include "alerts/alertaschildfrm.h"
 #include "alerts/alertasdoc.h"
 #include "alerts/alertasview.h"
 
 #include "base/archive.h"
 #include "base/fields.h"
+#include "chartbase/ogbasico.h"
+#include "chartbase/tests/dobles.h"
 #include "grid/tabview.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "storage/olestreamfile.h"
 #include "storage/storage.h"
 #include "testsupport/scratch_folder.h"
@@ -328,13 +331,18 @@ TEST_F(VentanaAlertas, TheContextMenuOfBothListsClearsOneRowOrAll) {
     ASSERT_EQ(l.filas(), 2u);
     EXPECT_STREQ(g->QuickGetText(1, 0), "x");
     EXPECT_STREQ(g->QuickGetText(1, 1), "z");
-    if (l.tipo == CAlertasView::kAlertas) EXPECT_EQ(objeto.borradas, std::vector<int>{2});
+    if (l.tipo == CAlertasView::kAlertas) {
+      EXPECT_EQ(objeto.borradas, std::vector<int>{2});
+    }
 
     clicDerecho(g, 0, CGridAlertas::ID_BORRAR_TODAS);
     EXPECT_EQ(l.filas(), 0u);
     EXPECT_EQ(g->GetNumberRows(), 0);
-    if (l.tipo == CAlertasView::kAlertas) EXPECT_EQ(objeto.borradas, (std::vector<int>{2, 1, 3}));
-    else EXPECT_TRUE(objeto.borradas.empty()) << "clearing fired alerts tells no object anything";
+    if (l.tipo == CAlertasView::kAlertas) {
+      EXPECT_EQ(objeto.borradas, (std::vector<int>{2, 1, 3}));
+    } else {
+      EXPECT_TRUE(objeto.borradas.empty()) << "clearing fired alerts tells no object anything";
+    }
     // Cleared, the file that the next tick writes keeps none.
     EXPECT_TRUE(doc_->IsModified());
 
@@ -345,9 +353,11 @@ TEST_F(VentanaAlertas, TheContextMenuOfBothListsClearsOneRowOrAll) {
     g->StartMenu(-1, -1, &punto, UG_GRID);
     ASSERT_EQ(menus.Count(), 1u);
     const auto vacio = menus.History().back().items;
-    for (const auto& it : vacio)
-      if (it.id == CGridTabla::ID_BORRAR || it.id == CGridAlertas::ID_BORRAR_TODAS)
+    for (const auto& it : vacio) {
+      if (it.id == CGridTabla::ID_BORRAR || it.id == CGridAlertas::ID_BORRAR_TODAS) {
         EXPECT_NE(it.state & MF_GRAYED, 0u) << it.text;
+      }
+    }
     menus.Clear();
   }
   // The systems' lists open no menu.
@@ -360,6 +370,86 @@ TEST_F(VentanaAlertas, TheContextMenuOfBothListsClearsOneRowOrAll) {
   EXPECT_EQ(menus.Count(), 0u);
   enlace.DelLink(&objeto, 0);
   doc_->SetObjYrbRT(nullptr);
+}
+
+// A line with alerts on a chart, below the link that hands its requests to the centre, as the
+// chart's data-server link does.
+class CLineaConAlertas : public COGBasico {
+public:
+  using COGBasico::COGBasico;
+  int TieneAlertas() override { return 1; }
+};
+
+class CEnlaceCentro : public CObjectYrb {
+public:
+  CAlertasDoc* doc = nullptr;
+  int SetAlerta(int nOperacion, int nReservado, st_Alertas alerta) override {
+    return doc ? doc->SetAlerta(nOperacion, nReservado, alerta) : 0;
+  }
+};
+
+// The user set a line's alerts in its pages and accepted them (the pages close); later, in the
+// centre, "Borrar" of the context menu deletes one of them and "Borrar todas" the rest: each
+// switches the line's warning off, and the line's pages stay closed, since the user asked only to
+// delete.
+TEST_F(VentanaAlertas, DeletingALinesAlertsFromTheMenuOpensNoPages) {
+  ASSERT_NE(Abrir(), nullptr);
+  orv::test::CAdmGraficoFalso adm;
+  orv::test::CFuenteConSimbolo fuente("SAN", 3);
+  orv::test::CEscalaLineal escala;
+  orv::test::CVentanaFalsa ventana(&adm);
+  fuente.AnadirCierres(std::vector<double>(20, 4.0));
+  adm.ev.AnadirFuente(&fuente);
+  CLineaConAlertas linea(nullptr, &ventana, &adm, &fuente, nullptr, &escala, 0);
+  CEnlaceCentro enlace;
+  enlace.doc = doc_;
+  enlace.AddLink(&linea, 0);
+  doc_->SetObjYrbRT(&enlace);
+
+  CEditorPropiedades editor;
+  ASSERT_TRUE(editor.Create(app_->m_pMainWnd, WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  linea.SetEditorPropiedades(&editor);
+  ASSERT_EQ(linea.OnMostrarPropiedades(1, 1), 1);
+  editor.SetPaginaActiva(3);  // "Alertas"
+  linea.m_bAlertasActivas = TRUE;
+  linea.OnSetAlertas();
+  editor.ShowWindow(SW_HIDE);  // "Aceptar"
+  orv::PumpPendingMessages();
+  ASSERT_EQ(doc_->GetAlertas().size(), 2u);
+
+  CAlertasView* vista = Vista();
+  vista->Actualizar(FALSE);
+  CGridAlertas* g = vista->GetGrid(CAlertasView::kAlertas);
+  ASSERT_EQ(g->GetNumberRows(), 2);
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver usarMenus{menus};
+  const auto elegir = [&](long fila, UINT item) {
+    RECT celda{};
+    ASSERT_EQ(g->GetCellRect(1, fila, &celda), UG_SUCCESS);
+    menus.Choose(item);
+    orv::input::RightClick(g->m_CUGGrid->GetSafeHwnd(),
+                           POINT{(celda.left + celda.right) / 2, (celda.top + celda.bottom) / 2});
+    orv::PumpPendingMessages();
+  };
+
+  elegir(0, CGridTabla::ID_BORRAR);
+  EXPECT_EQ(doc_->GetAlertas().size(), 1u);
+  EXPECT_EQ(g->GetNumberRows(), 1);
+  EXPECT_FALSE(linea.m_bAvisarSube);
+  EXPECT_TRUE(linea.m_bAvisarBaja);
+  EXPECT_FALSE(editor.IsWindowVisible()) << "\"Borrar\" opened the line's pages";
+
+  elegir(0, CGridAlertas::ID_BORRAR_TODAS);
+  EXPECT_TRUE(doc_->GetAlertas().empty());
+  EXPECT_EQ(g->GetNumberRows(), 0);
+  EXPECT_FALSE(linea.m_bAlertasActivas);
+  EXPECT_FALSE(editor.IsWindowVisible()) << "\"Borrar todas\" opened the line's pages";
+  EXPECT_EQ(menus.Count(), 2u);
+
+  linea.SetEditorPropiedades(nullptr);
+  editor.DestroyWindow();
+  doc_->SetObjYrbRT(nullptr);
+  enlace.DelLink(&linea, 0);
 }
 
 // The fired alerts name what fired them: the object (a drawing's name) and its chart.

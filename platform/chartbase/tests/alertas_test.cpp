@@ -4,6 +4,8 @@
 #include "chartbase/ogbasico.h"
 #include "chartbase/tests/dobles.h"
 #include "propertyeditor/editorpropiedades.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/userinput.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,50 @@ TEST_F(AlertasTest, ADeletedAlertSwitchesItsWarningOffAndMarksTheChartChanged) {
   linea->ModificarAlertas();
   EXPECT_EQ(servicio.registradas.size(), antes);
   linea->SetEditorPropiedades(nullptr);
+}
+
+// The pages of a line are a frame that "Aceptar" and "Cancelar" hide. An alert of the line deleted
+// in the alerts centre later leaves them closed (the user asked for no pages); pages the user still
+// has open show the switch off, on the page they showed.
+TEST_F(AlertasTest, ADeletedAlertOpensNoPagesAndRefreshesOpenOnes) {
+  ASSERT_TRUE(orv::EnsureQtApp());
+  CEditorPropiedades editor;
+  ASSERT_TRUE(editor.Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU));
+  linea->SetEditorPropiedades(&editor);
+  linea->OnSetAlertas();
+  const auto abrirEnAlertas = [&] {
+    ASSERT_EQ(linea->OnMostrarPropiedades(1, 1), 1);
+    editor.SetPaginaActiva(3);  // "Alertas"
+    orv::input::Settle();
+    ASSERT_TRUE(editor.IsWindowVisible());
+  };
+  const auto borrar = [&](int direccion) {
+    st_Alertas alerta{};
+    alerta.Id = linea->GetIdAlerta(direccion);
+    ASSERT_NE(alerta.Id, -1);
+    adm.modificado = 0;
+    linea->OnBorrarAlerta(alerta);
+    orv::input::Settle();
+    EXPECT_EQ(adm.modificado, 1);
+  };
+
+  abrirEnAlertas();
+  editor.ShowWindow(SW_HIDE);  // what "Aceptar" leaves
+  borrar(ALERTA_SUBE);
+  EXPECT_FALSE(linea->m_bAvisarSube);
+  EXPECT_FALSE(editor.IsWindowVisible()) << "the pages open by themselves";
+
+  abrirEnAlertas();
+  borrar(ALERTA_BAJA);
+  EXPECT_FALSE(linea->m_bAvisarBaja);
+  EXPECT_TRUE(editor.IsWindowVisible());
+  EXPECT_EQ(editor.GetPaginaActiva(), 3);
+  const CArrayAtributos* filas = editor.GetArrayAtributos();
+  const int fila = linea->GetFilaAlertas();
+  ASSERT_TRUE(filas != nullptr && fila >= 0 && fila < filas->GetSize());
+  EXPECT_EQ(filas->GetAt(fila).interruptores[2].nValor, 0) << "\"Cruce hacia Abajo\" shows off";
+  linea->SetEditorPropiedades(nullptr);
+  editor.DestroyWindow();
 }
 
 TEST_F(AlertasTest, AcceptedPagesRegisterAgain) {

@@ -448,7 +448,14 @@ void SyncQtWindow(WindowData& d) {
     const QSize menor = fija ? g.size() : QSize(0, 0);
     const QSize mayor = fija ? g.size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (w->minimumSize() != menor || w->maximumSize() != mayor) {
+      // The new size is given with the position, in one request, before the limits close on it.
+      // Limits that close on a shown window resize it by themselves at the position the toolkit
+      // last heard from the desktop, and a window moved while hidden and shown since may not have
+      // heard yet: the desktop would take it to where its native window was made, the screen's
+      // top-left corner (property pages resized as they were shown did so).
       w->setMinimumSize(QSize(0, 0));
+      w->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+      if (w->geometry() != g) w->setGeometry(g);
       w->setMaximumSize(mayor);
       w->setMinimumSize(menor);
     }

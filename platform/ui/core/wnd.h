@@ -324,7 +324,9 @@ public:
   // Shift+Tab, arrows in a group, Enter (the default button), Escape (IDCANCEL), Alt+letter.
   // TRUE when the message was handled (it must then not be dispatched).
   BOOL IsDialogMessage(MSG* lpMsg);
-  // Centres the window on its owner (or parent, or pAlternateOwner), or on the screen.
+  // Centres the window on its owner (or parent, or pAlternateOwner). A top-level window whose
+  // owner is not shown goes over the main window, or in the middle of the work area, and a
+  // top-level window always ends inside the work area.
   void CenterWindow(CWnd* pAlternateOwner = nullptr);
   // This object takes over a window another CWnd object owns (that object keeps no handle); the
   // window's behaviour (its control class) stays. FALSE for a stale handle or one this object

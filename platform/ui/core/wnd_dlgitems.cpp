@@ -1,6 +1,7 @@
 // CWnd's dialog-item helpers, subclassing and centring.
 #include "ui/controls/ctrlconst.h"
-#include "ui/core/surface.h"
+#include "ui/core/winapp.h"
+#include "ui/core/workarea.h"
 #include "ui/core/wnd.h"
 #include "ui/core/wnddata.h"
 
@@ -105,8 +106,12 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   if (!IsWindow(m_hWnd)) return;
   const bool child = (GetStyle() & WS_CHILD) != 0;
-  CRect area;
   CWnd* centre = pAlternateOwner ? pAlternateOwner : (child ? GetParent() : GetOwner());
+  // A top-level window goes over its owner while the user sees the owner; an owner not shown yet
+  // (or minimised) has no place to go by: then over the program's main window, or in the middle of
+  // the work area.
+  const auto visto = [](CWnd* w) { return w && IsWindow(w->m_hWnd) && w->IsWindowVisible() && !w->IsIconic(); };
+  CRect area;
   if (child) {
     CWnd* parent = GetParent();
     if (!parent) return;
@@ -116,22 +121,21 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     } else {
       parent->GetClientRect(&area);
     }
-  } else if (centre && centre->IsWindowVisible() && !centre->IsIconic()) {
+  } else if (visto(centre)) {
     centre->GetWindowRect(&area);
+  } else if (CWnd* principal = AfxGetMainWnd(); principal != this && visto(principal)) {
+    principal->GetWindowRect(&area);
   } else {
-    const CSize screen = orv::ScreenSize();
-    area = CRect(0, 0, screen.cx, screen.cy);
+    area = orv::WorkArea();
   }
   CRect me;
   GetWindowRect(&me);
-  int x = area.left + (area.Width() - me.Width()) / 2;
-  int y = area.top + (area.Height() - me.Height()) / 2;
-  if (!child) {  // keep a top-level window on the screen
-    const CSize screen = orv::ScreenSize();
-    x = std::max(0, std::min(x, static_cast<int>(screen.cx) - me.Width()));
-    y = std::max(0, std::min(y, static_cast<int>(screen.cy) - me.Height()));
-  }
-  SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CRect sitio(0, 0, me.Width(), me.Height());
+  sitio.OffsetRect(area.left + (area.Width() - me.Width()) / 2, area.top + (area.Height() - me.Height()) / 2);
+  // Wherever its owner lies, a top-level window ends inside the work area, so that its caption and
+  // its buttons can be reached.
+  const CPoint p = child ? sitio.TopLeft() : orv::InsideWorkArea(sitio);
+  SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {

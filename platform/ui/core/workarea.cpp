@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <mutex>
 
 namespace orv {
@@ -29,6 +30,12 @@ CRect WorkArea() {
   }
   const CSize s = ScreenSize();
   return CRect(0, 0, s.cx, s.cy);
+}
+
+CPoint InsideWorkArea(const CRect& r) {
+  const CRect area = WorkArea();
+  const auto dentro = [](LONG v, LONG menor, LONG mayor) { return std::max(menor, std::min(v, mayor)); };
+  return CPoint(dentro(r.left, area.left, area.right - r.Width()), dentro(r.top, area.top, area.bottom - r.Height()));
 }
 
 void SetWorkArea(const CRect& area) {

@@ -11,4 +11,8 @@ namespace orv {
 CRect WorkArea();
 void SetWorkArea(const CRect& area);
 
+// Where a window of rectangle r goes to lie inside the work area, moved as little as it can: its
+// top-left corner (the work area's top-left corner for a window larger than it).
+CPoint InsideWorkArea(const CRect& r);
+
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/dlgmanager.h"
 #include "ui/core/wnddata.h"
+#include "ui/core/workarea.h"
 
 #include "base/strtable.h"
 
@@ -117,6 +118,15 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
   if (m_tab.m_hWnd) {
     m_tab.InsertItem(GetPageCount() - 1, pPage->GetCaption());
     LayOut();
+    // Made already, the sheet grows from where it stands: a larger page must not take its
+    // buttons below the screen's edge. (A sheet being made is placed once laid out.)
+    if (!(GetStyle() & WS_CHILD)) {
+      CRect r;
+      GetWindowRect(&r);
+      const CPoint p = orv::InsideWorkArea(r);
+      if (p.x != r.left || p.y != r.top)
+        SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
 }
 
