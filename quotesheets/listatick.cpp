@@ -294,6 +294,11 @@ st_celda_codigo* CListaTick::CeldaCodigo(long nFila) { return RegistroDe(nFila >
 
 const st_celda_codigo* CListaTick::GetCeldaCodigo(long nFila) { return CeldaCodigo(nFila); }
 
+const st_celda_codigo* CListaTick::CeldaRegistrada(long nFila) {
+  const st_celda_codigo* celda = CeldaCodigo(nFila);
+  return celda && !celda->nPendiente ? celda : nullptr;
+}
+
 void CListaTick::PonerCeldaCodigo(long nFila, const st_celda_codigo& celda) {
   CUGCell* c = (nFila >= 0) ? GetStoredCell(0, nFila) : nullptr;
   if (!c) return;
@@ -316,7 +321,7 @@ void CListaTick::RegistrarBusqueda(CArrayValorComunic* pSimbolos, int nFlag) {
 }
 
 void CListaTick::DesRegistraFila(int nFila) {
-  if (const st_celda_codigo* celda = CeldaCodigo(nFila)) DesRegistraSimboloStr(orv::tablas::CodigoDe(celda->valor));
+  if (const st_celda_codigo* celda = CeldaRegistrada(nFila)) DesRegistraSimboloStr(orv::tablas::CodigoDe(celda->valor));
 }
 
 void CListaTick::DesRegistraTabla() {
@@ -324,7 +329,7 @@ void CListaTick::DesRegistraTabla() {
   CArrayExSin<st_registrar_simbolo> registros;
   const long filas = GetNumberRows();
   for (long r = 0; r < filas; ++r)
-    if (const st_celda_codigo* celda = CeldaCodigo(r)) registros.Add(Registro(orv::tablas::CodigoDe(celda->valor)));
+    if (const st_celda_codigo* celda = CeldaRegistrada(r)) registros.Add(Registro(orv::tablas::CodigoDe(celda->valor)));
   // One call for the whole table, also when it holds nothing.
   m_pTabla->DesRegistrarSimbolos(registros);
 }

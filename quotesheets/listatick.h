@@ -279,6 +279,9 @@ public:
   // ---- the code cells' records in place (the model's own access) ----------------------------------
   // The record of a row's code cell, to change in place; null when the row holds no symbol.
   st_celda_codigo* CeldaCodigo(long nFila);
+  // The record of a row that holds its symbol's registration with the feed; null when the row holds
+  // no symbol or waits for a search answer (the symbol it shows was let go of when it was typed over).
+  const st_celda_codigo* CeldaRegistrada(long nFila);
   // The record a code cell holds in its extra memory; null when it holds none.
   static st_celda_codigo* RegistroDe(CUGCell* pCodigo);
   // Gives a row's code cell the record (the row then holds that symbol); its text is not touched.

@@ -125,7 +125,7 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
   }
 
   st_celda_codigo* celda = CeldaCodigo(row);
-  if (celda) DesRegistraSimboloStr(orv::tablas::CodigoDe(celda->valor));
+  DesRegistraFila(static_cast<int>(row));
   if (e.texto.IsEmpty()) {
     QuitarCeldaCodigo(row);
     GenerarPtrFilas();
@@ -316,15 +316,16 @@ void CListaTick::VerificarRegistroSimbolo() {
   else ReRegistraTabla();
 }
 
-// Each row that shows a symbol holds one registration of it, which the row lets go of when it
-// leaves: only the rows beyond what the table holds already of their code are registered (a second
-// registration of a row would keep the symbol at the server after the row has gone).
+// Each row that shows a symbol (and waits for no search) holds one registration of it, which the
+// row lets go of when it leaves: only the rows beyond what the table holds already of their code
+// are registered (a second registration of a row would keep the symbol at the server after the row
+// has gone).
 void CListaTick::ReRegistraTabla() {
   CArrayValorComunic simbolos;
   std::map<std::string, int> filasDe;
   const long filas = GetNumberRows();
   for (long r = 0; r < filas; ++r) {
-    const st_celda_codigo* celda = CeldaCodigo(r);
+    const st_celda_codigo* celda = CeldaRegistrada(r);
     if (!celda) continue;
     // As the feed counts it: the code as its registration record carries it.
     const CString codigo = st_registrar_simbolo(orv::tablas::CodigoDe(celda->valor)).GetCodigo();

@@ -520,7 +520,7 @@ void CListaTick::AnadirSimbolosBusqueda(CArrayValorComunic* pResultados, long nF
   ArreglarColoresFilas(static_cast<int>(nRellenar + 1));
   // A symbol the row held gives way to the first one chosen.
   if (st_celda_codigo* celda = CeldaCodigo(nRellenar)) {
-    if (!celda->nPendiente) DesRegistraFila(static_cast<int>(nRellenar));
+    DesRegistraFila(static_cast<int>(nRellenar));
     celda->nPendiente = 1;
   }
   InsertarArrayValoresGrid(pResultados);

@@ -87,5 +87,28 @@ TEST_F(RegistrosTest, EachRowHoldsOneRegistrationWhateverTheFeedAsksAndTheTableL
   }
 }
 
+// A row waiting for the answer to a code typed over its symbol holds no registration: the symbol
+// was let go of when the typing ended. Registering again adds none for it, and typing over it again
+// or deleting it takes nothing from the row above that shows the same symbol.
+TEST_F(RegistrosTest, ARowWaitingForItsSearchHoldsNoRegistration) {
+  Rellenar(0, "SAN", "010001SAN");
+  Rellenar(1, "SAN", "010001SAN");
+  TablaTest::Escribir(1, "TEF");  // not answered yet
+  ASSERT_EQ(CodigoFila(1), "010001SAN");
+  EXPECT_EQ(feed_.Vivos(), Codigos{"010001SAN"});
+  feed_.PedirRegistro();
+  EXPECT_EQ(feed_.Vivos(), Codigos{"010001SAN"});
+  TablaTest::Escribir(1, "REP");
+  EXPECT_EQ(feed_.Vivos(), Codigos{"010001SAN"});
+  lista_->ClearSelections();
+  lista_->SelectRange(0, 1, 0, 1);
+  lista_->OnMenuCommand(0, 1, UG_GRID, 2001);  // "Eliminar Fila"
+  ASSERT_EQ(CodigoFila(0), "010001SAN");
+  ASSERT_EQ(CodigoFila(1), "-");
+  EXPECT_EQ(feed_.Vivos(), Codigos{"010001SAN"});
+  BorrarTabla();
+  EXPECT_TRUE(feed_.Vivos().empty());
+}
+
 }  // namespace
 }  // namespace tablatest
